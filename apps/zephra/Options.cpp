@@ -127,20 +127,21 @@ const cli::Manual& ProgramManual()
     return manual;
 }
 
-std::string SettleMachineChoice(Options& options, const char* program, std::ostream& err)
+std::string SettleMachineChoice(Options& options, const char* program, std::ostream& err,
+                                const machine::host::HostFiles& files)
 {
     options.host = options.host || !options.interface.empty() || !options.wpa_ctrl_dir.empty();
     if (options.host && !options.scenario_file.empty())
         return "--scenario names a simulated machine; it cannot go with --host, --interface or --wpa-ctrl-dir";
     if (options.automatic && !options.host && options.scenario_file.empty()) {
-        options.host = !machine::host::first_wireless_interface(machine::host::HostFiles()).empty();
+        options.host = !machine::host::first_wireless_interface(files).empty();
         if (!options.host)
             err << program << ": this computer has no wireless interface; running on the simulated machine" << std::endl;
     }
     if (!options.host)
         return "";
     if (options.interface.empty())
-        options.interface = machine::host::first_wireless_interface(machine::host::HostFiles());
+        options.interface = machine::host::first_wireless_interface(files);
     if (options.interface.empty())
         return "this computer has no wireless interface (none in /sys/class/net has a wireless directory)";
     if (options.wpa_ctrl_dir.empty())
