@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -64,6 +65,28 @@ TEST_F(SocketFolder, ASocketReplacedByARestartedDaemonIsNoLongerTheOneOpened)
     EXPECT_FALSE(connector->still_there(path));
     ::unlink(path.c_str());
     EXPECT_FALSE(connector->still_there(path));
+}
+
+TEST_F(SocketFolder, ACommandGoesOutWholeAndItsReplyComesBack)
+{
+    const std::string path = Bind("wlan0");
+    const int daemon = fds.back();
+    auto opening = connector->open(path);
+    ASSERT_TRUE(opening.channel) << opening.problem;
+    // The daemon's side: one datagram in, its reply to the sender's own socket.
+    std::thread answer([daemon] {
+        char command[256] = {};
+        sockaddr_un sender{};
+        socklen_t length = sizeof sender;
+        const ssize_t got = ::recvfrom(daemon, command, sizeof command - 1, 0, reinterpret_cast<sockaddr*>(&sender), &length);
+        const std::string reply = got > 0 && std::string(command, static_cast<std::size_t>(got)) == "GET_NETWORK 0 id_str"
+                                      ? "\"zephra\""
+                                      : "FAIL\n";
+        ::sendto(daemon, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&sender), length);
+    });
+    const auto reply = opening.channel->request("GET_NETWORK 0 id_str");
+    answer.join();
+    EXPECT_EQ(reply, "\"zephra\"");
 }
 
 TEST_F(SocketFolder, ASocketTheUserMayNotWriteNamesItsGroup)
