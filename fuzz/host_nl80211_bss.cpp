@@ -3,7 +3,9 @@
 // attribute against its policy before reading it.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <vector>
 
 #include "machine/host/Nl80211Attributes.h"
 
@@ -14,5 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto bss = machine::host::parse_bss(attributes); bss && bss->ssid.size() > 32)
         __builtin_trap();
     (void)machine::host::ssid_from_elements(attributes);
+    // The same bytes off a 4-byte boundary, as inside a larger buffer.
+    std::vector<std::uint8_t> shifted(size + 1);
+    if (size > 0)
+        std::memcpy(shifted.data() + 1, data, size);
+    (void)machine::host::parse_bss(std::span<const std::uint8_t>(shifted).subspan(1));
     return 0;
 }
