@@ -381,6 +381,18 @@ TEST_F(HostFixture, VersionsCountersAndTheDriverFileComeFromTheInterfacesDriver)
     EXPECT_EQ(shown.st_mtime, real.st_mtime);
 }
 
+TEST_F(HostFixture, TheStationAddressIsThePermanentOneElseTheCurrentOne)
+{
+    host.queries->permanent = machine::MacAddress{0x00, 0x1b, 0x21, 0x0a, 0x0b, 0x0c};
+    Start();
+    prt.OpenSession();
+    prt.QueryMacAddress();
+    EXPECT_STREQ(prt.m_strMacAddress, "00:1B:21:0A:0B:0C");
+    host.queries->permanent = machine::MacAddress{};
+    prt.QueryMacAddress();
+    EXPECT_STREQ(prt.m_strMacAddress, "02:00:00:00:01:00");
+}
+
 TEST_F(HostFixture, TheHiveIsKeptInTheStateDirectoryForTheUserAlone)
 {
     const std::filesystem::path state = host.files.root() / "state";
