@@ -103,9 +103,11 @@ bool PressMnemonic(Window* top, char letter)
             continue;
         const DWORD type = w->style & kButtonTypeMask;
         if (w->kind == WindowKind::Button && type != BS_GROUPBOX) {
+            // Taking the focus runs the program's handlers, which may destroy the button.
+            HWND button = w->handle;
             if (!IsPushButton(w))
                 FocusByKeyboard(w);
-            if (Window* still = FromHandle(controls[i]->handle))
+            if (Window* still = FromHandle(button))
                 PressButton(still);
             return true;
         }
@@ -194,7 +196,12 @@ void StepSheetPage(Window* sheet, int step)
     if (count == 0)
         return;
     const int from = std::max(tab->cur_sel, 0);
-    input::SelectTab(sheet->handle, ((from + step) % count + count) % count);
+    HWND handle = sheet->handle;
+    input::SelectTab(handle, ((from + step) % count + count) % count);
+    // The pages' handlers ran: the sheet may have gone.
+    sheet = FromHandle(handle);
+    if (sheet == nullptr)
+        return;
     // Focus that went with the old page comes to the new page's first tab stop.
     if (Window* focused = FromHandle(GetFocus()); focused != nullptr && focused->accepts_input())
         return;
