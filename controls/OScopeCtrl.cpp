@@ -174,6 +174,19 @@ void COScopeCtrl::SetFillColor(COLORREF color)
     RebuildFrame();
 }
 
+bool COScopeCtrl::GetAccessibleValue(fw::AccessibleValue& value)
+{
+    CString caption = m_strXLabel.IsEmpty() ? m_strYLabel : m_strXLabel;
+    caption.TrimLeft();
+    caption.TrimRight();
+    value.name = static_cast<LPCSTR>(caption);
+    value.current = m_dNewValue;
+    value.minimum = m_dLower;
+    value.maximum = m_dUpper;
+    value.decimals = m_nDecimals;
+    return true;
+}
+
 double COScopeCtrl::AddSample(double value)
 {
     const double previous = m_dNewValue;

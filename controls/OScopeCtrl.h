@@ -33,6 +33,8 @@ public:
     // Plots `value`; returns the value plotted before it (callers ignore it).
     double AddSample(double value);
     void RebuildFrame();
+    // For screen readers: the caption under the plot and the newest value on its scale.
+    bool GetAccessibleValue(fw::AccessibleValue& value) override;
 
     int m_nScrollStep = 4;
     int m_nDecimals = 3;

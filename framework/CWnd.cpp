@@ -1,7 +1,11 @@
 #include "framework/CWnd.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "framework/CWinApp.h"
 #include "framework/DataExchange.h"
+#include "framework/DialogNavigation.h"
 #include "framework/ResourceModule.h"
 #include "framework/MessageBox.h"
 #include "framework/WinUser.h"
@@ -374,6 +378,8 @@ BOOL CWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
+bool CWnd::GetAccessibleValue(fw::AccessibleValue&) { return false; }
+
 bool ReflectCtlColor(CWnd* control, CDC* dc, UINT ctlColor, HBRUSH* brush)
 {
     const fw::MessageMapEntry* entry = fw::FindEntry(control->GetMessageMap(), fw::kReflectedCtlColor, 0, 0);
@@ -433,6 +439,21 @@ CWnd* AfxGetMainWnd()
     return app ? app->m_pMainWnd : nullptr;
 }
 
+namespace fw {
+bool QueryAccessibleValue(HWND window, AccessibleValue& value)
+{
+    Window* w = FromHandle(window);
+    return w != nullptr && w->object != nullptr && w->object->GetAccessibleValue(value);
+}
+
+std::string FormatAccessibleValue(const AccessibleValue& value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", std::max(value.decimals, 0), value.current);
+    return text;
+}
+}  // namespace fw
+
 bool PreTranslateMessage(const MSG& msg)
 {
     MSG copy = msg;
@@ -444,5 +465,5 @@ bool PreTranslateMessage(const MSG& msg)
         if (fw::FromHandle(handle) == nullptr || (parent != nullptr && fw::FromHandle(parent->handle) == nullptr))
             return false;
     }
-    return false;
+    return fw::TranslateDialogKey(msg);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "framework/AccessibleValue.h"
 #include "framework/CCmdTarget.h"
 #include "framework/CCmdUI.h"
 #include "framework/CString.h"
@@ -134,6 +135,8 @@ public:
     // The message path: WindowProc runs the map, then the window's own behaviour.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL PreTranslateMessage(MSG* msg);
+    // A window that draws a quantity itself tells screen readers its name and value here.
+    virtual bool GetAccessibleValue(fw::AccessibleValue& value);
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
 protected:

@@ -237,4 +237,62 @@ void ClickListRow(Window* w, int row)
 
 void SecondClickListRow(Window* w, int row) { NotifyRowActivation(w->handle, row, NM_DBLCLK); }
 
+namespace {
+// The index Up, Down, Home or End leads to from `at` among `count`; -1 for any other key.
+// From nothing, each of them leads to the first.
+int Step(int at, int count, UINT key)
+{
+    const bool navigates = key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END;
+    if (count == 0 || !navigates)
+        return -1;
+    if (at < 0)
+        return 0;
+    switch (key) {
+    case VK_UP: return std::max(at - 1, 0);
+    case VK_DOWN: return std::min(at + 1, count - 1);
+    case VK_HOME: return 0;
+    case VK_END: return count - 1;
+    default: return -1;
+    }
+}
+
+int FocusedRow(const Window* list)
+{
+    int selected = -1;
+    for (std::size_t i = 0; i < list->rows.size(); ++i) {
+        if (list->rows[i].state & LVIS_FOCUSED)
+            return static_cast<int>(i);
+        if (selected < 0 && (list->rows[i].state & LVIS_SELECTED))
+            selected = static_cast<int>(i);
+    }
+    return selected;
+}
+}  // namespace
+
+void MoveListSelection(Window* w, UINT key)
+{
+    const int row = Step(FocusedRow(w), static_cast<int>(w->rows.size()), key);
+    if (row < 0)
+        return;
+    HWND handle = w->handle;
+    for (int i = 0; FromHandle(handle) && i < static_cast<int>(FromHandle(handle)->rows.size()); ++i)
+        if (i != row)
+            SetListRowState(FromHandle(handle), i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    if (Window* list = FromHandle(handle))
+        SetListRowState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // The row is chosen as a click chooses it: a page that takes its choice from the click
+    // (the network list's does) works from the keyboard as well.
+    NotifyRowActivation(handle, row, NM_CLICK);
+}
+
+void StepComboSelection(Window* w, UINT key)
+{
+    // In a drop-down combo box's field Home and End move the caret.
+    if ((w->style & 0x3) != CBS_DROPDOWNLIST && (key == VK_HOME || key == VK_END))
+        return;
+    const int item = Step(w->cur_sel, static_cast<int>(w->items.size()), key);
+    if (item >= 0 && item != w->cur_sel)
+        PickComboItem(w, item);
+}
+
 }  // namespace fw

@@ -37,6 +37,12 @@ void PickComboItem(Window* combo, int index);
 void ClickListRow(Window* list, int row);
 // The second press of a double-click on `row`, whose first press was a ClickListRow: NM_DBLCLK.
 void SecondClickListRow(Window* list, int row);
+// Up, Down, Home and End in a list view: the row they lead to becomes the one selected, as
+// a click on it does (LVN_ITEMCHANGED, then NM_CLICK).
+void MoveListSelection(Window* list, UINT virtual_key);
+// Up, Down, Home and End in a combo box whose list is closed: the item they lead to is
+// picked as the user picks one (PickComboItem).
+void StepComboSelection(Window* combo, UINT virtual_key);
 // Changes a row's state bits, raising LVN_ITEMCHANGED when they change.
 void SetListRowState(Window* list, int row, UINT state, UINT mask);
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "framework/ControlBehaviour.h"
+#include "framework/DialogNavigation.h"
 #include "framework/WinUser.h"
 #include "framework/WindowProcedure.h"
 
@@ -91,6 +92,12 @@ LRESULT DefaultProcedure(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         if (w->kind == WindowKind::Button && wParam == VK_SPACE)
             PressButton(w);
+        else if (w->kind == WindowKind::ListView)
+            MoveListSelection(w, static_cast<UINT>(wParam));
+        else if (w->kind == WindowKind::TabControl && w->parent != nullptr && (wParam == VK_LEFT || wParam == VK_RIGHT))
+            StepSheetPage(w->parent, wParam == VK_LEFT ? -1 : 1);
+        else if (w->kind == WindowKind::ComboBox && (wParam == VK_UP || wParam == VK_DOWN || (w->style & 0x3) == CBS_DROPDOWNLIST))
+            StepComboSelection(w, static_cast<UINT>(wParam));
         else if (w->kind == WindowKind::Edit || w->kind == WindowKind::ComboBox)
             PressFieldKey(w, static_cast<UINT>(wParam));
         return 0;

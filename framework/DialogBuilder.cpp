@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/CWnd.h"
+#include "framework/DialogLabels.h"
 #include "framework/WinUser.h"
 #include "framework/WindowProcedure.h"
 
@@ -63,6 +64,7 @@ HWND CreateDialogWindow(const DialogRequest& request)
     HFONT font = t ? DialogFont(t->font_name, t->point_size) : nullptr;
     dialog->font = font;
     if (t != nullptr) {
+        std::vector<HWND> created;
         for (const ControlTemplate& c : t->controls) {
             const int x = DialogUnitsToPixelsX(c.x), y = DialogUnitsToPixelsY(c.y);
             HWND control = CreateWindowEx(c.ex_style, ClassOf(c), c.text.c_str(), c.style | WS_CHILD, x, y,
@@ -72,7 +74,12 @@ HWND CreateDialogWindow(const DialogRequest& request)
                 w->font = font;
                 w->items = c.items;
             }
+            created.push_back(control);
         }
+        const std::vector<int> labels = DialogLabels(*t);
+        for (std::size_t i = 0; i < created.size(); ++i)
+            if (Window* w = FromHandle(created[i]); w != nullptr && labels[i] >= 0)
+                w->label = created[static_cast<std::size_t>(labels[i])];
     }
     if (request.send_init) {
         HWND first = dialog->children.empty() ? nullptr : dialog->children.front()->handle;

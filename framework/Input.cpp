@@ -1,6 +1,9 @@
 #include "framework/Input.h"
 
+#include <cctype>
+
 #include "framework/ControlBehaviour.h"
+#include "framework/KeyboardState.h"
 #include "framework/TrayIcon.h"
 #include "framework/WinUser.h"
 #include "framework/WindowProcedure.h"
@@ -123,10 +126,22 @@ bool TypeText(HWND window, std::string_view text)
     return true;
 }
 
-bool PressKey(HWND window, UINT virtual_key)
+bool PressKey(HWND window, UINT virtual_key, unsigned modifiers)
 {
     if (!Focus(window))
         return false;
+    const HeldModifiers held(modifiers);
+    if (modifiers & kAlt) {
+        // Bit 29 of a key message's data: Alt is down.
+        constexpr LPARAM kAltDown = LPARAM{1} << 29;
+        Deliver(window, WM_SYSKEYDOWN, virtual_key, 1 | kAltDown);
+        const bool letter = (virtual_key >= 'A' && virtual_key <= 'Z') || (virtual_key >= '0' && virtual_key <= '9');
+        if (letter && FromHandle(window))
+            Deliver(window, WM_SYSCHAR, static_cast<WPARAM>(std::tolower(static_cast<int>(virtual_key))), 1 | kAltDown);
+        if (FromHandle(window))
+            Deliver(window, WM_SYSKEYUP, virtual_key, 1 | kAltDown);
+        return true;
+    }
     Deliver(window, WM_KEYDOWN, virtual_key, 1);
     if (virtual_key == VK_BACK && FromHandle(window))
         Deliver(window, WM_CHAR, '\b', 1);

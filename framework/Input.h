@@ -22,9 +22,11 @@ bool Focus(HWND window);
 // Types each character at the caret of an edit (or a drop-down combo box's field) that
 // has the focus, the first over the selection if there is one.
 bool TypeText(HWND window, std::string_view text);
-// A key press: backspace and delete erase, the arrows, home and end move an edit's caret,
-// space presses a button; WM_KEYDOWN in every case.
-bool PressKey(HWND window, UINT virtual_key);
+// A key press with `modifiers` (fw::KeyModifier bits) held: backspace and delete erase, the
+// arrows, home and end move an edit's caret or a list's selection, space presses a button;
+// WM_KEYDOWN in every case, WM_SYSKEYDOWN and WM_SYSCHAR with Alt. A dialog's keys (Tab,
+// Enter, Escape, Alt and a letter, Ctrl+Tab) act on the dialog the window is in.
+bool PressKey(HWND window, UINT virtual_key, unsigned modifiers = 0);
 // Empties an edit as the user would (one backspace per character).
 bool ClearText(HWND window);
 // The user selects [start, end) of an edit's text (`end` -1: to the end).

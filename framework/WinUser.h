@@ -70,5 +70,5 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, void* timerProc);
 BOOL KillTimer(HWND window, UINT_PTR id);
 
 // Lets the windows a queued message passes (the target up to its top-level window) see it
-// before it is dispatched; true when one of them consumed it.
+// before it is dispatched, then a dialog's keyboard interface; true when one consumed it.
 bool PreTranslateMessage(const MSG& msg);

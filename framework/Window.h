@@ -68,6 +68,7 @@ public:
     LONG_PTR dialog_user = 0;   // DWLP_USER
     LRESULT dialog_result = 0;  // DWLP_MSGRESULT
     int show_command = SW_HIDE;  // the last ShowWindow command of a top-level window
+    HWND label = nullptr;        // the static its dialog template labels it with (DialogLabels.h)
 
     // Control state.
     int check = BST_UNCHECKED;
@@ -84,7 +85,8 @@ public:
     HANDLE small_images = nullptr;   // HIMAGELIST
     std::vector<ToolInfo> tools;
 
-    // The window's own picture, drawn by its WM_PAINT handler through its device contexts.
+    // The window's own picture, drawn by its WM_PAINT handler through its device contexts,
+    // at the screen's density (gdi::ScreenScale device pixels per pixel of `rect`).
     gdi::Raster raster;
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }

@@ -4,6 +4,7 @@
 
 #include "framework/CWnd.h"
 #include "framework/WindowProcedure.h"
+#include "framework/gdi/DeviceContext.h"
 
 namespace {
 gdi::Raster* RasterOf(HWND handle)
@@ -11,17 +12,19 @@ gdi::Raster* RasterOf(HWND handle)
     fw::Window* w = fw::FromHandle(handle);
     if (w == nullptr)
         return nullptr;
-    const int width = std::max(w->rect.Width(), 1), height = std::max(w->rect.Height(), 1);
+    const int scale = gdi::ScreenScale();
+    const int width = std::max(w->rect.Width(), 1) * scale, height = std::max(w->rect.Height(), 1) * scale;
     if (w->raster.Width() != width || w->raster.Height() != height)
         w->raster.Resize(width, height);
     return &w->raster;
 }
 }  // namespace
 
+// The window's picture is drawn at the screen's density.
 CClientDC::CClientDC(CWnd* window) : m_hWnd(window ? window->m_hWnd : nullptr)
 {
     if (gdi::Raster* raster = RasterOf(m_hWnd))
-        AttachRaster(*raster);
+        AttachRaster(*raster, gdi::ScreenScale());
 }
 
 CClientDC::~CClientDC()

@@ -1,5 +1,8 @@
 #include "qtview/Images.h"
 
+#include <cmath>
+
+#include <QGuiApplication>
 #include <QPixmap>
 
 #include "framework/Icon.h"
@@ -40,7 +43,16 @@ QIcon ToIcon(HICON icon)
     if (data == nullptr)
         return {};
     const QImage image = ToImage(data->image);
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    return image.isNull() ? QIcon() : SharpIcon(image);
+}
+
+QIcon SharpIcon(const QImage& image)
+{
+    QIcon icon(QPixmap::fromImage(image));
+    const int scale = static_cast<int>(std::ceil(qApp->devicePixelRatio() - 0.01));
+    if (scale > 1)
+        icon.addPixmap(QPixmap::fromImage(image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    return icon;
 }
 
 }  // namespace qtview

@@ -16,5 +16,8 @@ QImage ToImage(const fw::IconImage& icon);
 QImage ToImage(const gdi::Raster& raster);
 // Null for a handle that names no icon.
 QIcon ToIcon(HICON icon);
+// A small picture as an icon that stays sharp on a denser screen: its pixels made squares
+// of the screen's ratio, not smoothed.
+QIcon SharpIcon(const QImage& image);
 
 }  // namespace qtview

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <limits>
 
 #include <QApplication>
@@ -17,9 +18,11 @@
 #include "framework/Icon.h"
 #include "framework/MessageBox.h"
 #include "framework/MessageLoop.h"
+#include "framework/gdi/DeviceContext.h"
 #include "platform/Time.h"
 #include "qtview/DialogMetrics.h"
 #include "qtview/Images.h"
+#include "qtview/RasterAccessible.h"
 
 namespace qtview {
 
@@ -107,6 +110,10 @@ QtPresenter::QtPresenter()
     m_deadline_timer.setSingleShot(true);
     m_deadline_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_deadline_timer, &QTimer::timeout, [this] { m_timed_out = true; });
+    QCoreApplication::instance()->installEventFilter(&m_key_input);
+    InstallRasterAccessibility();
+    // Owner-drawn pictures are drawn at the density of the sharpest screen, whole pixels.
+    gdi::SetScreenScale(static_cast<int>(std::ceil(qApp->devicePixelRatio() - 0.01)));
 }
 
 QtPresenter::~QtPresenter()
@@ -119,6 +126,14 @@ QWidget* QtPresenter::widget_of(HWND window) const
 {
     auto it = m_views.find(window);
     return it == m_views.end() ? nullptr : it->second->widget();
+}
+
+HWND QtPresenter::window_of(const QWidget* widget) const
+{
+    for (const auto& [handle, view] : m_views)
+        if (view->widget() == widget)
+            return handle;
+    return nullptr;
 }
 
 const TrayView* QtPresenter::tray_view(HWND window, UINT id) const
@@ -149,6 +164,7 @@ void QtPresenter::window_changed(HWND window, fw::Change what)
         auto it = m_views.find(window);
         if (it != m_views.end() && it->second->kind() == fw::WindowKind::Generic && it->second->widget() != nullptr) {
             it->second->widget()->update();
+            AnnounceRasterValue(it->second->widget(), window);
             return;
         }
     }
@@ -225,6 +241,8 @@ void QtPresenter::sync()
         sync_tree(*top, nullptr, false);
     if (m_tools_changed || m_layout_changed)
         apply_tooltips();
+    if (m_layout_changed)
+        apply_labels();
     m_changed.clear();
     m_layout_changed = false;
     m_tools_changed = false;
@@ -364,6 +382,17 @@ void QtPresenter::apply_tooltips()
             if (QWidget* widget = widget_of(target); widget != nullptr && widget->toolTip() != QString::fromStdString(tool.text))
                 widget->setToolTip(QString::fromStdString(tool.text));
         }
+    }
+}
+
+void QtPresenter::apply_labels()
+{
+    for (const auto& [handle, view] : m_views) {
+        const fw::Window* w = fw::FromHandle(handle);
+        if (w == nullptr || w->label == nullptr || view->widget() == nullptr)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget_of(w->label)); label != nullptr && label->buddy() != view->widget())
+            label->setBuddy(view->widget());
     }
 }
 

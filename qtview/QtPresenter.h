@@ -14,6 +14,7 @@
 #include "framework/Presenter.h"
 #include "framework/Window.h"
 #include "qtview/InputQueue.h"
+#include "qtview/KeyInput.h"
 #include "qtview/SignalWake.h"
 #include "qtview/TrayView.h"
 #include "qtview/WindowView.h"
@@ -33,6 +34,8 @@ public:
     void tick();
     // The widget showing `window`, null when it has none (yet).
     QWidget* widget_of(HWND window) const;
+    // The window `widget` shows, null when it shows none.
+    HWND window_of(const QWidget* widget) const;
     const TrayView* tray_view(HWND window, UINT id) const;
     InputQueue& inputs() { return m_inputs; }
 
@@ -54,6 +57,8 @@ private:
     void lay_out_sheet(const fw::Window& sheet);
     void show_top_level(const fw::Window& window, WindowView& view, bool lay_out);
     void apply_tooltips();
+    // Ties each control to the static its dialog labels it with, for screen readers.
+    void apply_labels();
     // False when no input was waiting.
     bool run_inputs();
 
@@ -75,6 +80,7 @@ private:
     QTimer m_deadline_timer;
     bool m_timed_out = false;
     SignalWake m_signal_wake{[this] { m_wake = true; }};
+    KeyInput m_key_input{[this](const QWidget* widget) { return window_of(widget); }, m_inputs};
 };
 
 }  // namespace qtview

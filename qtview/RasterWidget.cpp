@@ -1,5 +1,7 @@
 #include "qtview/RasterWidget.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -26,8 +28,11 @@ void RasterWidget::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), palette().window());
         return;
     }
-    const QImage image = ToImage(w->raster);
-    if (image.size() == size())
+    // A picture drawn at the screen's density is shown pixel for pixel, not scaled up.
+    QImage image = ToImage(w->raster);
+    if (w->rect.Width() > 0)
+        image.setDevicePixelRatio(std::max(1, w->raster.Width() / w->rect.Width()));
+    if (image.deviceIndependentSize().toSize() == size())
         painter.drawImage(0, 0, image);
     else
         painter.drawImage(rect(), image);

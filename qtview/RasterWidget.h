@@ -12,6 +12,7 @@ namespace qtview {
 class RasterWidget final : public QWidget {
 public:
     RasterWidget(HWND window, InputQueue& inputs, QWidget* parent);
+    HWND window() const { return m_window; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "qtview/Snapshot.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -25,7 +26,8 @@ bool SaveTrayIconSnapshot(const fw::TrayIcon& icon, int size, const QString& pat
     const QIcon shown = ToIcon(icon.icon);
     if (shown.isNull())
         return false;
-    return shown.pixmap(size, size).save(path, "PNG");
+    // At the screen's ratio, as a tray of that density shows it.
+    return shown.pixmap(QSize(size, size), qApp->devicePixelRatio()).save(path, "PNG");
 }
 
 }  // namespace qtview

@@ -12,13 +12,14 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTableWidget>
 
 #include "framework/CImageList.h"
 #include "framework/ControlColors.h"
 #include "framework/Input.h"
 #include "framework/ListViewTypes.h"
 #include "framework/WinUser.h"
+#include "framework/gdi/DeviceContext.h"
 #include "qtview/DialogMetrics.h"
 #include "qtview/Images.h"
 #include "qtview/RasterWidget.h"
@@ -194,15 +195,20 @@ void WindowView::create_widget(const fw::Window& window, QWidget* parent)
         break;
     }
     case fw::WindowKind::ListView: {
-        auto* list = new QTreeWidget(parent);
-        list->setRootIsDecorated(false);
-        list->setUniformRowHeights(true);
+        // A table, so that a screen reader reads each row with its column headings.
+        auto* list = new QTableWidget(parent);
+        list->verticalHeader()->hide();
+        list->setShowGrid(false);
+        list->setWordWrap(false);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setSelectionMode((window.style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
                                                                : QAbstractItemView::ExtendedSelection);
         list->setIconSize(QSize(16, 16));
-        list->header()->setStretchLastSection(false);
-        list->header()->setSectionsClickable((window.style & LVS_NOSORTHEADER) == 0);
+        list->horizontalHeader()->setStretchLastSection(false);
+        list->horizontalHeader()->setSectionsClickable((window.style & LVS_NOSORTHEADER) == 0);
+        list->horizontalHeader()->setHighlightSections(false);
+        list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
         m_widget = list;
         break;
     }
@@ -236,18 +242,14 @@ void WindowView::connect_input(const fw::Window& window)
             QObject::connect(field, &QLineEdit::textEdited, [h, &inputs](const QString& text) {
                 inputs.push([h, wanted = text.toStdString()] { EditTowards(h, wanted); });
             });
-    } else if (auto* list = qobject_cast<QTreeWidget*>(m_widget.data())) {
+    } else if (auto* list = qobject_cast<QTableWidget*>(m_widget.data())) {
         // A click is reported when the button comes up; Qt ends a double-click without a
         // second one (its second press is only a press), so a double-click is one click and
         // then the double-click, as the program expects.
-        QObject::connect(list, &QTreeWidget::itemClicked, [h, &inputs, list](QTreeWidgetItem* item, int) {
-            const int row = list->indexOfTopLevelItem(item);
-            inputs.push([h, row] { fw::input::ClickListRow(h, row); });
-        });
-        QObject::connect(list, &QTreeWidget::itemDoubleClicked, [h, &inputs, list](QTreeWidgetItem* item, int) {
-            const int row = list->indexOfTopLevelItem(item);
-            inputs.push([h, row] { fw::input::SecondClickListRow(h, row); });
-        });
+        QObject::connect(list, &QTableWidget::cellClicked,
+                         [h, &inputs](int row, int) { inputs.push([h, row] { fw::input::ClickListRow(h, row); }); });
+        QObject::connect(list, &QTableWidget::cellDoubleClicked,
+                         [h, &inputs](int row, int) { inputs.push([h, row] { fw::input::SecondClickListRow(h, row); }); });
     } else if (auto* tabs = qobject_cast<QTabWidget*>(m_widget.data())) {
         HWND sheet = window.parent ? window.parent->handle : nullptr;
         QObject::connect(tabs, &QTabWidget::currentChanged,
@@ -300,14 +302,15 @@ void WindowView::update(const fw::Window& window)
             edit->setText(Text(window.text));
     } else if (auto* combo = qobject_cast<QComboBox*>(m_widget.data())) {
         update_combo(*combo, window);
-    } else if (qobject_cast<QTreeWidget*>(m_widget.data())) {
+    } else if (qobject_cast<QTableWidget*>(m_widget.data())) {
         update_list(window);
     } else if (tab_widget() != nullptr) {
         update_tabs(window);
     } else if (dynamic_cast<RasterWidget*>(m_widget.data())) {
         // A window shown before it painted (or since it was resized) is asked for its picture,
         // as the platform asks a window that comes into view.
-        if (window.visible() && (window.raster.Width() != window.rect.Width() || window.raster.Height() != window.rect.Height()))
+        const int scale = gdi::ScreenScale();
+        if (window.visible() && (window.raster.Width() != window.rect.Width() * scale || window.raster.Height() != window.rect.Height() * scale))
             InvalidateRect(m_handle, nullptr, FALSE);
         m_widget->update();
     }
@@ -388,7 +391,7 @@ void WindowView::update_colors(QWidget& widget)
 
 void WindowView::update_list(const fw::Window& window)
 {
-    auto* list = qobject_cast<QTreeWidget*>(m_widget.data());
+    auto* list = qobject_cast<QTableWidget*>(m_widget.data());
     QStringList headings;
     for (const fw::ListColumn& column : window.columns)
         headings << Text(column.heading);
@@ -397,12 +400,13 @@ void WindowView::update_list(const fw::Window& window)
         headings << QString();
     if (headings != m_shown_headings) {
         list->setColumnCount(static_cast<int>(headings.size()));
-        list->setHeaderLabels(headings);
+        list->setHorizontalHeaderLabels(headings);
         m_shown_headings = headings;
     }
     std::optional<DialogMetrics> metrics;
     for (std::size_t c = 0; c < window.columns.size(); ++c) {
-        list->headerItem()->setTextAlignment(static_cast<int>(c), ColumnAlignment(window.columns, c) | Qt::AlignVCenter);
+        if (QTableWidgetItem* heading = list->horizontalHeaderItem(static_cast<int>(c)))
+            heading->setTextAlignment(ColumnAlignment(window.columns, c) | Qt::AlignVCenter);
         const int width = window.columns[c].width;
         if (width <= 0)
             continue;
@@ -417,26 +421,37 @@ void WindowView::update_list(const fw::Window& window)
                           return a.texts == b.texts && a.image == b.image;
                       });
     if (!same) {
-        list->clear();
+        list->clearContents();
+        list->setRowCount(static_cast<int>(window.rows.size()));
         const fw::ImageListData* images = fw::ImageListOf(static_cast<HIMAGELIST>(window.small_images));
-        for (const fw::ListRow& row : window.rows) {
-            auto* item = new QTreeWidgetItem(list);
-            for (std::size_t c = 0; c < row.texts.size(); ++c) {
-                item->setText(static_cast<int>(c), Text(row.texts[c]));
+        for (std::size_t r = 0; r < window.rows.size(); ++r) {
+            const fw::ListRow& row = window.rows[r];
+            for (std::size_t c = 0; c < row.texts.size() && c < static_cast<std::size_t>(list->columnCount()); ++c) {
+                auto* item = new QTableWidgetItem(Text(row.texts[c]));
                 if (c < window.columns.size())
-                    item->setTextAlignment(static_cast<int>(c), ColumnAlignment(window.columns, c));
+                    item->setTextAlignment(ColumnAlignment(window.columns, c) | Qt::AlignVCenter);
+                if (c == 0 && images != nullptr && row.image >= 0 && row.image < static_cast<int>(images->images.size()))
+                    item->setIcon(SharpIcon(ToImage(images->images[static_cast<std::size_t>(row.image)].image)));
+                list->setItem(static_cast<int>(r), static_cast<int>(c), item);
             }
-            if (images != nullptr && row.image >= 0 && row.image < static_cast<int>(images->images.size()))
-                item->setIcon(0, QIcon(QPixmap::fromImage(ToImage(images->images[static_cast<std::size_t>(row.image)].image))));
         }
         m_shown_rows = window.rows;
         m_shown_images = window.small_images;
     }
     for (std::size_t r = 0; r < window.rows.size(); ++r) {
         const bool selected = (window.rows[r].state & LVIS_SELECTED) != 0;
-        if (QTreeWidgetItem* item = list->topLevelItem(static_cast<int>(r)); item != nullptr && item->isSelected() != selected)
-            item->setSelected(selected);
+        const int row = static_cast<int>(r);
+        if (list->selectionModel()->isRowSelected(row, QModelIndex()) == selected)
+            continue;
+        const QItemSelection cells(list->model()->index(row, 0), list->model()->index(row, list->columnCount() - 1));
+        list->selectionModel()->select(cells, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
     }
+    // The keyboard's place in the list is the framework's focused row.
+    for (std::size_t r = 0; r < window.rows.size(); ++r)
+        if ((window.rows[r].state & LVIS_FOCUSED) && list->currentRow() != static_cast<int>(r)) {
+            list->selectionModel()->setCurrentIndex(list->model()->index(static_cast<int>(r), 0), QItemSelectionModel::NoUpdate);
+            break;
+        }
 }
 
 void WindowView::update_tabs(const fw::Window& window)

@@ -2,7 +2,9 @@
 # Installs what building, running and testing Zephra needs on Debian 12. Safe to run again.
 # With --measure also what scripts/measure.sh runs the programs on: a virtual X server, a tray
 # host and the X tools it waits on the display with. With --fuzz also clang and its runtime,
-# which scripts/fuzz.sh builds the libFuzzer targets with.
+# which scripts/fuzz.sh builds the libFuzzer targets with. With --a11y also what the screen
+# reader test reads the program with: a virtual X server, a session bus, the accessibility
+# bus and the system Python's AT-SPI module.
 set -euo pipefail
 
 packages=(
@@ -18,7 +20,8 @@ for option in "$@"; do
   case "$option" in
     --measure) packages+=(xvfb trayer x11-utils) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    *) echo "install-deps.sh: unknown option $option (--measure, --fuzz)" >&2; exit 2 ;;
+    --a11y) packages+=(xvfb dbus-daemon at-spi2-core python3-pyatspi) ;;
+    *) echo "install-deps.sh: unknown option $option (--measure, --fuzz, --a11y)" >&2; exit 2 ;;
   esac
 done
 

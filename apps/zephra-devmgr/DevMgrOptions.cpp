@@ -27,6 +27,8 @@ zephra_app::Options ParseOptions(int argc, const char* const* argv)
 {
     zephra_app::Options options;
     options.error = cli::ParseCommandLine(OptionTable(), argc, argv, options);
+    if (options.error.empty())
+        options.error = zephra_app::SnapshotScaleProblem(options);
     return options;
 }
 

@@ -57,8 +57,10 @@ int main(int argc, char** argv)
         std::cerr << "zephra-devmgr: no desktop to show the window on; use --snapshot DIR\n";
         return 2;
     }
-    if (snapshot)
+    if (snapshot) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        zephra_app::UseSnapshotScale(options);
+    }
     QApplication application(argc, argv);
     qtview::QtPresenter desktop;
     return snapshot ? RunSnapshot(options, desktop) : devmgr::RunDeviceManager(options, desktop);

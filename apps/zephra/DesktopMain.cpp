@@ -44,13 +44,22 @@ int RunSnapshot(const Options& options, ProgramMachine& computer, qtview::QtPres
 }
 }  // namespace
 
+void UseSnapshotScale(const Options& options)
+{
+    // Qt draws the whole window at the ratio, the program's own pictures follow it.
+    if (!options.snapshot_scale.empty())
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(SnapshotScale(options)));
+}
+
 bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
 
 int RunDesktop(const Options& options, int argc, char** argv)
 {
     const bool snapshot = !options.snapshot_folder.empty();
-    if (snapshot)
+    if (snapshot) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        UseSnapshotScale(options);
+    }
     // Before Qt: a machine service that has to be started comes up while the display opens.
     const std::unique_ptr<ProgramMachine> computer = PrepareMachine(options);
     if (!computer)

@@ -45,15 +45,43 @@ const std::vector<cli::Option<Options>>& OptionTable()
           "write PNG pictures of the tray icon and of each page of the window to DIR (drawn offscreen, "
           "no display needed), then exit; runs on a fresh machine that keeps nothing"},
          &Options::snapshot_folder},
+        {{"--snapshot-scale", "", "N", "a whole number from 1 to 4",
+          "draw the snapshot's pictures at N device pixels per pixel, as on a screen N times as dense (default 1)"},
+         &Options::snapshot_scale},
         {{"--help", "-h", "", "", "print the usage and the options, then exit"}, &Options::help},
     };
     return table;
+}
+
+namespace {
+constexpr int kLargestSnapshotScale = 4;
+}  // namespace
+
+int SnapshotScale(const Options& options)
+{
+    const std::string& text = options.snapshot_scale;
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + kLargestSnapshotScale)
+        return 1;
+    return text[0] - '0';
+}
+
+std::string SnapshotScaleProblem(const Options& options)
+{
+    if (options.snapshot_scale.empty())
+        return "";
+    if (options.snapshot_folder.empty())
+        return "--snapshot-scale: only with --snapshot";
+    if (SnapshotScale(options) != 1 || options.snapshot_scale == "1")
+        return "";
+    return "--snapshot-scale " + options.snapshot_scale + ": not a whole number from 1 to " + std::to_string(kLargestSnapshotScale);
 }
 
 Options ParseOptions(int argc, const char* const* argv)
 {
     Options options;
     options.error = cli::ParseCommandLine(OptionTable(), argc, argv, options);
+    if (options.error.empty())
+        options.error = SnapshotScaleProblem(options);
     return options;
 }
 

@@ -15,6 +15,7 @@ namespace zephra_app {
 struct Options {
     std::string scenario_file;  // empty: the built-in default machine
     std::string snapshot_folder;  // not empty: write pictures of the program there and exit
+    std::string snapshot_scale;   // the pictures' device pixel ratio, a whole number; empty: 1
     std::string machine_dir;  // empty: the machine's own directory under the user's state home
     bool fresh = false;  // start from the scenario's initial state
     bool in_process = false;  // a machine of the program's own instead of the shared machine service
@@ -32,6 +33,11 @@ Options ParseOptions(int argc, const char* const* argv);
 std::string UsageText();
 // What `--help` and the manual page zephra(1) say.
 const cli::Manual& ProgramManual();
+
+// The device pixel ratio --snapshot-scale asks for (1 without it).
+int SnapshotScale(const Options& options);
+// What is wrong with --snapshot-scale; empty when nothing is.
+std::string SnapshotScaleProblem(const Options& options);
 
 // Where the machine keeps its state: the directory given, else its own under the user's
 // state home. A snapshot runs on a fresh machine that keeps nothing, so that its pictures

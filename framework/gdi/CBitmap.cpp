@@ -1,11 +1,14 @@
 #include "framework/gdi/CBitmap.h"
 
+#include "framework/gdi/CDC.h"
 #include "framework/gdi/ObjectTable.h"
 
-BOOL CBitmap::CreateCompatibleBitmap(CDC* /*dc*/, int width, int height)
+BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
 {
-    // Every context here is 32-bit, so the context does not change the format.
-    return CreateBitmap(width, height);
+    // Every context here is 32-bit, so the context does not change the format; its density
+    // makes the bitmap that many times larger, in units of the context.
+    const int scale = dc != nullptr ? dc->GetDeviceScale() : 1;
+    return CreateBitmap(width * scale, height * scale);
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height)

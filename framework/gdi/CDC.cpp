@@ -37,22 +37,27 @@ CDC* CDC::FromHandle(HDC handle)
     return context ? context->Owner() : nullptr;
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* /*dc*/)
+// The new context draws at the density of `dc`, else of the screen.
+BOOL CDC::CreateCompatibleDC(CDC* dc)
 {
     if (m_context)
         return FALSE;
     m_context = std::make_unique<DeviceContext>(this, true);
+    m_context->SetScale(dc != nullptr && dc->m_context ? dc->m_context->Scale() : gdi::ScreenScale());
     m_hDC = m_context->Handle();
     return TRUE;
 }
 
-void CDC::AttachRaster(gdi::Raster& raster)
+int CDC::GetDeviceScale() const { return m_context ? m_context->Scale() : 1; }
+
+void CDC::AttachRaster(gdi::Raster& raster, int scale)
 {
     if (!m_context) {
         m_context = std::make_unique<DeviceContext>(this, false);
         m_hDC = m_context->Handle();
     }
     m_context->AttachRaster(raster);
+    m_context->SetScale(scale);
 }
 
 BOOL CDC::DeleteDC()
@@ -156,21 +161,26 @@ UINT CDC::GetTextAlign() const
     return m_context ? m_context->textAlign : GDI_ERROR;
 }
 
+// A unit is a square of Scale() device pixels.
 COLORREF CDC::SetPixel(int x, int y, COLORREF color)
 {
     gdi::Raster* raster = GetRaster();
-    if (!raster || !raster->Contains(x, y))
+    const int scale = m_context ? m_context->Scale() : 1;
+    if (!raster || !raster->Contains(x * scale, y * scale))
         return CLR_INVALID;
-    raster->Set(x, y, gdi::ToPixel(color));
+    for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx)
+            raster->Set(x * scale + dx, y * scale + dy, gdi::ToPixel(color));
     return color & 0xFFFFFF;
 }
 
 COLORREF CDC::GetPixel(int x, int y) const
 {
     const gdi::Raster* raster = GetRaster();
-    if (!raster || !raster->Contains(x, y))
+    const int scale = m_context ? m_context->Scale() : 1;
+    if (!raster || !raster->Contains(x * scale, y * scale))
         return CLR_INVALID;
-    return gdi::ToColorRef(raster->At(x, y));
+    return gdi::ToColorRef(raster->At(x * scale, y * scale));
 }
 
 CPoint CDC::MoveTo(int x, int y)

@@ -34,7 +34,9 @@ public:
     // A memory context holding a 1 x 1 stock bitmap until one is selected.
     BOOL CreateCompatibleDC(CDC* dc);
     // Draws into a raster the caller owns and keeps alive; creates the context if needed.
-    void AttachRaster(gdi::Raster& raster);
+    // Draws on `raster` at `scale` device pixels per unit (DeviceContext::Scale).
+    void AttachRaster(gdi::Raster& raster, int scale = 1);
+    int GetDeviceScale() const;
     BOOL DeleteDC();
     // The raster drawn on: the selected bitmap's or the attached one; null without a context.
     gdi::Raster* GetRaster() const;

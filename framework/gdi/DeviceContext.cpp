@@ -1,6 +1,7 @@
 #include "framework/gdi/DeviceContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -15,6 +16,7 @@ namespace gdi {
 
 namespace {
 
+std::atomic<int> g_screenScale{1};
 std::mutex g_liveMutex;
 std::unordered_set<const DeviceContext*> g_live;
 
@@ -123,6 +125,9 @@ RECT TurnRect(int quarter, int x, int y, const RECT& r)
 
 } // namespace
 
+int ScreenScale() { return g_screenScale.load(); }
+void SetScreenScale(int scale) { g_screenScale.store(scale < 1 ? 1 : scale); }
+
 DeviceContext::DeviceContext(CDC* owner, bool memory)
     : m_owner(owner), m_memory(memory), m_pen(Stock<PenData>(BLACK_PEN, OBJ_PEN)),
       m_brush(Stock<BrushData>(WHITE_BRUSH, OBJ_BRUSH)), m_font(Stock<FontData>(SYSTEM_FONT, OBJ_FONT))
@@ -202,28 +207,36 @@ HGDIOBJ DeviceContext::Selected(DWORD kind) const
     }
 }
 
+// A square of `width` units at (x, y) in device pixels: centred on the unit for odd widths.
 void DeviceContext::Plot(Raster& raster, int x, int y, int width, Pixel pixel) const
 {
-    if (width <= 1) {
+    const int side = std::max(width, 1) * m_scale;
+    if (side == 1) {
         raster.Set(x, y, pixel);
         return;
     }
-    const int x0 = x - (width - 1) / 2;
-    const int y0 = y - (width - 1) / 2;
-    for (int py = y0; py < y0 + width; ++py)
-        for (int px = x0; px < x0 + width; ++px)
+    const int x0 = x - (std::max(width, 1) - 1) / 2 * m_scale;
+    const int y0 = y - (std::max(width, 1) - 1) / 2 * m_scale;
+    for (int py = y0; py < y0 + side; ++py)
+        for (int px = x0; px < x0 + side; ++px)
             raster.Set(px, py, pixel);
 }
 
-// Bresenham from the current position; the end point itself is left out.
+// Bresenham from the current position; the end point itself is left out. Scaled, the line
+// runs between the corners of its end units that face each other, so that it covers the
+// same units as at one pixel per unit.
 void DeviceContext::LineTo(int x1, int y1)
 {
     Raster* raster = Surface();
-    int x = position.x;
-    int y = position.y;
+    const CPoint from = position;
     position = CPoint(x1, y1);
     if (!raster || m_pen->style == PS_NULL)
         return;
+    const int inset = m_scale - 1;
+    int x = from.x * m_scale;
+    int y = from.y * m_scale;
+    x1 = x1 * m_scale + (x1 < from.x ? inset : (x1 > from.x ? -inset : 0));
+    y1 = y1 * m_scale + (y1 < from.y ? inset : (y1 > from.y ? -inset : 0));
     const Pixel pixel = ToPixel(m_pen->color);
     const int dx = std::abs(x1 - x);
     const int dy = -std::abs(y1 - y);
@@ -250,15 +263,21 @@ void DeviceContext::FillRect(const RECT& rect, const BrushData& brush)
         FillSolid(rect, brush.color);
 }
 
-void DeviceContext::FillSolid(const RECT& rect, COLORREF color)
+RECT DeviceContext::ToDevice(const RECT& rect) const
+{
+    return RECT{rect.left * m_scale, rect.top * m_scale, rect.right * m_scale, rect.bottom * m_scale};
+}
+
+void DeviceContext::FillSolid(const RECT& rect, COLORREF color) { FillDevice(ToDevice(rect), color); }
+
+void DeviceContext::FillDevice(RECT rect, COLORREF color)
 {
     Raster* raster = Surface();
-    RECT clipped = rect;
-    if (!raster || !ClipTo(*raster, clipped))
+    if (!raster || !ClipTo(*raster, rect))
         return;
     const Pixel pixel = ToPixel(color);
-    for (LONG y = clipped.top; y < clipped.bottom; ++y)
-        std::fill(raster->Row(y) + clipped.left, raster->Row(y) + clipped.right, pixel);
+    for (LONG y = rect.top; y < rect.bottom; ++y)
+        std::fill(raster->Row(y) + rect.left, raster->Row(y) + rect.right, pixel);
 }
 
 // The outline runs on the rectangle's last column and row; a null pen leaves them out.
@@ -288,7 +307,7 @@ bool DeviceContext::BitBlt(const RECT& destination, const DeviceContext* source,
     if (!target)
         return false;
     if (!NeedsSource(rop)) {
-        RECT clipped = destination;
+        RECT clipped = ToDevice(destination);
         if (!ClipTo(*target, clipped))
             return true;
         const Pixel brush = ToPixel(m_brush->color);
@@ -323,10 +342,11 @@ bool DeviceContext::BitBlt(const RECT& destination, const DeviceContext* source,
     const Raster* from = source ? source->Surface() : nullptr;
     if (!from)
         return false;
-    int dx = destination.left, dy = destination.top;
-    int sx = sourceOrigin.x, sy = sourceOrigin.y;
-    int width = destination.right - destination.left;
-    int height = destination.bottom - destination.top;
+    const RECT to = ToDevice(destination);
+    int dx = to.left, dy = to.top;
+    int sx = sourceOrigin.x * source->m_scale, sy = sourceOrigin.y * source->m_scale;
+    int width = to.right - to.left;
+    int height = to.bottom - to.top;
     auto clipAxis = [](int& d, int& s, int& extent, int dLimit, int sLimit) {
         const int shift = std::max({0, -d, -s});
         d += shift;
@@ -362,7 +382,7 @@ bool DeviceContext::BitBlt(const RECT& destination, const DeviceContext* source,
 
 const FontFace* DeviceContext::Face() const
 {
-    return m_font->Face();
+    return m_font->Face(1);
 }
 
 CSize DeviceContext::TextExtent(std::string_view text) const
@@ -377,9 +397,11 @@ CSize DeviceContext::TextExtent(std::string_view text) const
 void DeviceContext::TextOut(int x, int y, std::string_view text)
 {
     Raster* raster = Surface();
-    const FontFace* face = Face();
+    const FontFace* face = m_font->Face(m_scale);
     if (!raster || !face)
         return;
+    x *= m_scale;
+    y *= m_scale;
     const LOGFONT& lf = m_font->logFont;
     const TextMask mask = face->Render(DecodeUtf8(text), lf.lfUnderline != 0, lf.lfStrikeOut != 0);
     int originU = 0;
@@ -395,7 +417,7 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     const int quarter = QuarterTurns(lf.lfEscapement);
     if (bkMode == OPAQUE && mask.cellWidth > 0) {
         const RECT cell{originU, originV, originU + mask.cellWidth, originV + mask.cellHeight};
-        FillSolid(TurnRect(quarter, x, y, cell), bkColor);
+        FillDevice(TurnRect(quarter, x, y, cell), bkColor);
     }
     const Pixel colour = ToPixel(textColor);
     for (int my = 0; my < mask.height; ++my) {

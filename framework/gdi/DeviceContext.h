@@ -13,6 +13,11 @@ namespace gdi {
 
 class FontFace;
 
+// Device pixels per unit of the screen the windows are shown on (1, or 2 for twice the
+// density); windows draw their pictures at it. Set once by the presenter before drawing.
+int ScreenScale();
+void SetScreenScale(int scale);
+
 class DeviceContext {
 public:
     DeviceContext(CDC* owner, bool memory);
@@ -28,6 +33,12 @@ public:
 
     void AttachRaster(Raster& raster) { m_attached = &raster; }
     Raster* Surface() const;
+
+    // Device pixels per unit of the drawing calls (2 on a screen of twice the density):
+    // coordinates, pen widths and fonts are multiplied by it, so a picture drawn for one
+    // pixel per unit comes out sharp at the device's density. Text is measured at 1.
+    int Scale() const { return m_scale; }
+    void SetScale(int scale) { m_scale = scale < 1 ? 1 : scale; }
 
     // Returns the handle selected before, null when the object cannot be selected here.
     HGDIOBJ Select(HGDIOBJ handle);
@@ -52,10 +63,14 @@ public:
 
 private:
     void Plot(Raster& raster, int x, int y, int width, Pixel pixel) const;
+    // `rect` in device pixels.
+    void FillDevice(RECT rect, COLORREF color);
+    RECT ToDevice(const RECT& rect) const;
 
     CDC* m_owner;
     bool m_memory;
     Raster* m_attached = nullptr;
+    int m_scale = 1;
     std::shared_ptr<PenData> m_pen;
     std::shared_ptr<BrushData> m_brush;
     std::shared_ptr<FontData> m_font;

@@ -11,8 +11,6 @@ namespace gdi {
 namespace {
 
 constexpr int kBoldThreshold = FW_SEMIBOLD;
-// The height of a font that asks for none.
-constexpr LONG kDefaultCellHeight = 16;
 
 int Round26(FT_Pos value)
 {

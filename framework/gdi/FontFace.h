@@ -26,6 +26,8 @@ struct FontFile {
 
 class FontFace {
 public:
+    // The cell height of a font that asks for none.
+    static constexpr LONG kDefaultCellHeight = 16;
     // What the face should look like; the file may need bold or slant added.
     struct Style {
         LONG height = 0;

@@ -10,13 +10,18 @@ GdiObjectData::~GdiObjectData()
     ObjectTable::Instance().Remove(this);
 }
 
-const FontFace* FontData::Face()
+const FontFace* FontData::Face(int scale)
 {
-    if (!m_resolved) {
-        m_face = FontLibrary::Instance().Resolve(logFont);
-        m_resolved = true;
+    auto found = m_faces.find(scale);
+    if (found == m_faces.end()) {
+        LOGFONT scaled = logFont;
+        if (scaled.lfHeight == 0 && scale > 1)
+            scaled.lfHeight = FontFace::kDefaultCellHeight;
+        scaled.lfHeight *= scale;
+        scaled.lfWidth *= scale;
+        found = m_faces.emplace(scale, FontLibrary::Instance().Resolve(scaled)).first;
     }
-    return m_face.get();
+    return found->second.get();
 }
 
 } // namespace gdi

@@ -1,6 +1,7 @@
 #pragma once
 // What stands behind a drawing-object handle. A handle is the address of its data.
 
+#include <map>
 #include <memory>
 
 #include "framework/gdi/GdiTypes.h"
@@ -44,14 +45,14 @@ struct BitmapData final : GdiObjectData {
 
 struct FontData final : GdiObjectData {
     explicit FontData(const LOGFONT& lf) : GdiObjectData(OBJ_FONT), logFont(lf) {}
-    // Looked up on first use; null when no font file can serve it.
-    const FontFace* Face();
+    // Looked up on first use; null when no font file can serve it. At `scale` device pixels
+    // per unit, the face of that many times the size.
+    const FontFace* Face(int scale = 1);
 
     LOGFONT logFont;
 
 private:
-    bool m_resolved = false;
-    std::shared_ptr<const FontFace> m_face;
+    std::map<int, std::shared_ptr<const FontFace>> m_faces;  // by scale
 };
 
 } // namespace gdi

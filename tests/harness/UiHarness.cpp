@@ -138,7 +138,17 @@ void UiHarness::right_click(HWND window) { step([=, this] { m_accepted = fw::inp
 void UiHarness::focus(HWND window) { step([=, this] { m_accepted = fw::input::Focus(window); }, 0); }
 void UiHarness::type(HWND edit, const std::string& text) { step([=, this] { m_accepted = fw::input::TypeText(edit, text); }, 0); }
 void UiHarness::clear(HWND edit) { step([=, this] { m_accepted = fw::input::ClearText(edit); }, 0); }
-void UiHarness::press_key(HWND window, UINT key) { step([=, this] { m_accepted = fw::input::PressKey(window, key); }, 0); }
+void UiHarness::press_key(HWND window, UINT key, unsigned modifiers)
+{
+    step([=, this] { m_accepted = fw::input::PressKey(window, key, modifiers); }, 0);
+}
+void UiHarness::key(UINT key, unsigned modifiers)
+{
+    step([=, this] {
+        HWND target = GetFocus() != nullptr ? GetFocus() : open_sheet();
+        m_accepted = fw::input::PressKey(target, key, modifiers);
+    }, 0);
+}
 void UiHarness::select(HWND combo, int index) { step([=, this] { m_accepted = fw::input::SelectComboItem(combo, index); }, 0); }
 void UiHarness::select_text(HWND edit, int start, int end) { step([=, this] { m_accepted = fw::input::SelectText(edit, start, end); }, 0); }
 void UiHarness::paste(HWND edit, const std::string& text) { step([=, this] { m_accepted = fw::input::ReplaceSelection(edit, text); }, 0); }

@@ -68,7 +68,10 @@ public:
     // Selects [start, end) of an edit's text (`end` -1: to the end); paste replaces the selection.
     void select_text(HWND edit, int start, int end);
     void paste(HWND edit, const std::string& text);
-    void press_key(HWND window, UINT virtual_key);
+    // `modifiers`: fw::KeyModifier bits held down meanwhile.
+    void press_key(HWND window, UINT virtual_key, unsigned modifiers = 0);
+    // A key as the user presses it: to the window with the focus, else the open sheet.
+    void key(UINT virtual_key, unsigned modifiers = 0);
     void select(HWND combo, int index);
     void click_row(HWND list, int row);
     void double_click_row(HWND list, int row);

@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTableWidget>
 
 #include "SheetProgram.h"
 #include "framework/CStatic.h"
@@ -218,12 +218,12 @@ TEST_F(QtPresenterTest, WidgetsMirrorTheirControlsAndProgramChangesRaiseNoNotifi
         EXPECT_EQ(Shown<QLabel>(kStatus)->text(), "Status text");
         EXPECT_FALSE(Shown<QLabel>(kHidden)->isVisible());
         EXPECT_EQ(Shown<QGroupBox>(kGroup)->title(), "Settings");
-        QTreeWidget* list = Shown<QTreeWidget>(kList);
-        ASSERT_EQ(list->topLevelItemCount(), 2);
-        EXPECT_EQ(list->headerItem()->text(1), "Channel");
-        EXPECT_EQ(list->topLevelItem(1)->text(1), "11");
-        EXPECT_TRUE(list->topLevelItem(1)->isSelected());
-        EXPECT_FALSE(list->topLevelItem(0)->isSelected());
+        QTableWidget* list = Shown<QTableWidget>(kList);
+        ASSERT_EQ(list->rowCount(), 2);
+        EXPECT_EQ(list->horizontalHeaderItem(1)->text(), "Channel");
+        EXPECT_EQ(list->item(1, 1)->text(), "11");
+        EXPECT_TRUE(list->item(1, 0)->isSelected());
+        EXPECT_FALSE(list->item(0, 0)->isSelected());
         ASSERT_EQ(Tabs()->count(), 2);
         EXPECT_EQ(Tabs()->tabText(1), "Second");
         EXPECT_TRUE(Shown<QWidget>(kName)->isVisible());
@@ -240,8 +240,8 @@ TEST_F(QtPresenterTest, WidgetsMirrorTheirControlsAndProgramChangesRaiseNoNotifi
         EXPECT_EQ(Shown<QLabel>(kStatus)->text(), "Now");
         EXPECT_FALSE(Shown<QCheckBox>(kCheck)->isEnabled());
         EXPECT_TRUE(Shown<QLabel>(kHidden)->isVisible());
-        EXPECT_TRUE(list->topLevelItem(0)->isSelected());
-        EXPECT_FALSE(list->topLevelItem(1)->isSelected());
+        EXPECT_TRUE(list->item(0, 0)->isSelected());
+        EXPECT_FALSE(list->item(1, 0)->isSelected());
         EXPECT_EQ(m_sheet.m_first.m_nNameChanges, 0);
     });
     EXPECT_EQ(result, IDCANCEL);  // the close box cancels
@@ -345,6 +345,47 @@ TEST_F(QtPresenterTest, TabChangeLeavesThePageThenActivatesTheNextAndARefusalKee
     });
 }
 
+// The keys that move between controls and act on the dialog are the framework's: Qt's own
+// focus chain, shortcuts and item views do not see them.
+TEST_F(QtPresenterTest, TheKeyboardMovesAndActsThroughTheFramework)
+{
+    RunSheet([&] {
+        HWND page = m_sheet.m_first.m_hWnd;
+        const auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : m_presenter.widget_of(m_sheet.m_hWnd);
+            QTest::keyClick(to, static_cast<Qt::Key>(key), modifiers);
+            m_presenter.tick();
+        };
+        SetFocus(GetDlgItem(page, kName));
+        m_presenter.tick();
+        ASSERT_TRUE(Shown<QLineEdit>(kName)->hasFocus());
+
+        press(Qt::Key_Tab);
+        EXPECT_EQ(GetFocus(), GetDlgItem(page, kCheck));
+        EXPECT_TRUE(Shown<QCheckBox>(kCheck)->hasFocus()) << "the widget follows the framework's focus";
+        press(Qt::Key_Tab);
+        EXPECT_EQ(GetFocus(), GetDlgItem(page, kMode));
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(GetFocus(), GetDlgItem(page, kCheck));
+        press(Qt::Key_Tab);
+
+        // The closed list of a combo box steps with the arrows, as a choice.
+        const int mode = fw::FromHandle(GetDlgItem(page, kMode))->cur_sel;
+        press(Qt::Key_Down);
+        EXPECT_EQ(fw::FromHandle(GetDlgItem(page, kMode))->cur_sel, mode + 1);
+        EXPECT_EQ(Shown<QComboBox>(kMode)->currentIndex(), mode + 1);
+
+        // A label's underlined letter: the next tab stop after it.
+        press(Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(GetFocus(), GetDlgItem(page, kAsk));
+
+        // Ctrl+Tab: the next page.
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(m_sheet.GetActiveIndex(), 1);
+        EXPECT_EQ(Tabs()->currentIndex(), 1);
+    });
+}
+
 TEST_F(QtPresenterTest, ClicksAndPicksReachTheControls)
 {
     RunSheet([&] {
@@ -360,17 +401,17 @@ TEST_F(QtPresenterTest, ClicksAndPicksReachTheControls)
         m_presenter.tick();
         EXPECT_EQ(fw::FromHandle(GetDlgItem(page, kMode))->cur_sel, 2);
 
-        QTreeWidget* list = Shown<QTreeWidget>(kList);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        QTableWidget* list = Shown<QTableWidget>(kList);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
         m_presenter.tick();
         EXPECT_EQ(m_sheet.m_first.m_list.GetItemState(0, LVIS_SELECTED), LVIS_SELECTED);
-        EXPECT_TRUE(list->topLevelItem(0)->isSelected());
-        EXPECT_FALSE(list->topLevelItem(1)->isSelected());
+        EXPECT_TRUE(list->item(0, 0)->isSelected());
+        EXPECT_FALSE(list->item(1, 0)->isSelected());
 
         // A double-click as the desktop delivers it (press, release, press, double-click,
         // release) is one click, then the double-click.
         m_sheet.m_first.m_listEvents.clear();
-        const QPoint row = list->visualItemRect(list->topLevelItem(1)).center();
+        const QPoint row = list->visualItemRect(list->item(1, 0)).center();
         QWidget* surface = list->viewport();
         QTest::mouseClick(surface, Qt::LeftButton, {}, row);
         QTest::mousePress(surface, Qt::LeftButton, {}, row);
