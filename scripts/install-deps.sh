@@ -2,7 +2,10 @@
 # Installs what building, running and testing Zephra needs on Debian 12. Safe to run again.
 # With --measure also what scripts/measure.sh runs the programs on: a virtual X server, a tray
 # host and the X tools it waits on the display with. With --fuzz also clang and its runtime,
-# which scripts/fuzz.sh builds the libFuzzer targets with.
+# which scripts/fuzz.sh builds the libFuzzer targets with. With --package also what
+# `cpack -G DEB` needs beyond the build (the file utility). With --desktop also the desktops
+# the desktop tests run the program on: a virtual X server, a session bus, a StatusNotifierItem
+# watcher and tray, and a Wayland compositor.
 set -euo pipefail
 
 packages=(
@@ -17,7 +20,10 @@ for option in "$@"; do
   case "$option" in
     --measure) packages+=(xvfb trayer x11-utils) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    *) echo "install-deps.sh: unknown option $option (--measure, --fuzz)" >&2; exit 2 ;;
+    --package) packages+=(file) ;;
+    --desktop) packages+=(xvfb x11-utils dbus libglib2.0-bin haskell-status-notifier-item-utils
+                          haskell-gtk-sni-tray-utils weston) ;;
+    *) echo "install-deps.sh: unknown option $option (--measure, --fuzz, --package, --desktop)" >&2; exit 2 ;;
   esac
 done
 
