@@ -13,6 +13,7 @@
 #include "apps/zephra/MeasureWatcher.h"
 #include "apps/zephra/SnapshotPresenter.h"
 #include "apps/zephra/ZephraMain.h"
+#include "qtview/QtMessageFilter.h"
 #include "qtview/QtPresenter.h"
 
 namespace zephra_app {
@@ -55,6 +56,7 @@ int RunDesktop(const Options& options, int argc, char** argv)
     const std::unique_ptr<ProgramMachine> computer = PrepareMachine(options);
     if (!computer)
         return 2;
+    qtview::FilterQtMessages();
     QApplication application(argc, argv);
     // Desktops match the windows to the menu entry zephra.desktop, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName("zephra");
