@@ -150,12 +150,13 @@ until_true() {
 export XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
-n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+# The X server picks a free display itself and says which once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 pids+=($!)
-export DISPLAY=":$n" host_display=":$n"
-until_true xprop -root > /dev/null 2>&1 || fail "Xvfb did not start"
+until_true test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+export host_display=$DISPLAY
+until_true xprop -root > /dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
 if [ "$kind" = x11 ]; then
   export QT_QPA_PLATFORM=xcb
 else
