@@ -21,7 +21,7 @@ for option in "$@"; do
     --measure) packages+=(xvfb trayer x11-utils) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --package) packages+=(file) ;;
-    --desktop) packages+=(xvfb x11-utils dbus libglib2.0-bin haskell-status-notifier-item-utils
+    --desktop) packages+=(xvfb x11-utils dbus-daemon libglib2.0-bin haskell-status-notifier-item-utils
                           haskell-gtk-sni-tray-utils weston) ;;
     *) echo "install-deps.sh: unknown option $option (--measure, --fuzz, --package, --desktop)" >&2; exit 2 ;;
   esac
