@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # zephra on a StatusNotifierItem tray, as KDE Plasma, GNOME's AppIndicator extension and most
 # Wayland panels show it: a real watcher and tray host on a private session bus, the program
-# on a virtual X server (x11) or on a headless Wayland compositor (wayland). The host's
+# on a virtual X server (x11) or on a headless Wayland compositor (wayland; the host's own
+# panel stays on the X server, as the tray is reached over the session bus). Before any tray
+# is there the program says so and opens its window at start. With the tray, the host's
 # activation (a click; such a tray has no double-click) opens the window, and the icon's menu
 # offers Show, Hide and Exit, each doing what it says.
 #
@@ -28,17 +30,22 @@ for tool in "${tools[@]}"; do
   fi
 done
 
+# Says what failed, with the end of every log of the run ($work), and stops.
+fail() {
+  echo "status-notifier-tray ($kind): $*" >&2
+  for log in "$work"/*.log; do echo "--- $(basename "$log")"; tail -n 20 "$log"; done >&2
+  exit 1
+}
+# Polls a condition for up to ten seconds.
+until_true() {
+  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+
 if [ "${3:-}" = --in-session ]; then
   work=$4
-  fail() {
-    echo "status-notifier-tray ($kind): $*" >&2
-    for log in "$work"/*.log; do echo "--- $(basename "$log")"; tail -n 20 "$log"; done >&2
-    exit 1
-  }
-  until_true() {
-    for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
-    return 1
-  }
+  pids=()
+  trap 'for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done' EXIT
   bus() { echo "gdbus call $*" >> "$work/gdbus.log"; gdbus call --session "$@" 2>> "$work/gdbus.log"; }
   watcher_is_there() {
     bus --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
@@ -51,16 +58,30 @@ if [ "${3:-}" = --in-session ]; then
   host_is_there() { watcher_property IsStatusNotifierHostRegistered | grep -q true; }
   item_is_there() { watcher_property RegisteredStatusNotifierItems | grep -q "'"; }
 
+  # Under Wayland the program sees no X server; only the host's panel is on it.
+  if [ "$kind" = wayland ]; then unset DISPLAY; fi
+
+  # No tray yet: the program says so and opens its window at start.
+  ZEPHRA_MEASURE_T0=$(date +%s%N) "$bin/zephra" --in-process > "$work/trayless.log" 2>&1 &
+  trayless=$!
+  pids+=($trayless)
+  until_true grep -qs "^zephra-measure: window " "$work/trayless.log" || fail "without a tray the window did not open"
+  grep -q "no system tray" "$work/trayless.log" || fail "without a tray the program did not say so"
+  kill "$trayless"
+  wait "$trayless" || fail "the program without a tray did not end cleanly on SIGTERM"
+
   status-notifier-watcher > "$work/watcher.log" 2>&1 &
+  pids+=($!)
   until_true watcher_is_there || fail "status-notifier-watcher did not come up"
   # The host's panel is an X11 window: on the virtual X server in both cases. The item and its
   # menu reach the host over the session bus alone, whatever the program's display.
-  DISPLAY=$host_display GDK_BACKEND=x11 gtk-sni-tray-standalone > "$work/tray.log" 2>&1 &
+  DISPLAY=$host_display GDK_BACKEND=x11 NO_AT_BRIDGE=1 gtk-sni-tray-standalone > "$work/tray.log" 2>&1 &
+  pids+=($!)
   until_true host_is_there || fail "gtk-sni-tray-standalone did not register as the host"
 
-  if [ "$kind" = wayland ]; then unset DISPLAY; fi
   ZEPHRA_MEASURE_T0=$(date +%s%N) "$bin/zephra" --in-process > "$work/zephra.log" 2>&1 &
   zephra=$!
+  pids+=($zephra)
   until_true item_is_there || fail "zephra registered no item with the watcher"
   # "SERVICE/PATH" or a bare service, whose item is at the usual path.
   item=$(watcher_property RegisteredStatusNotifierItems | grep -o "'[^']*'" | head -n 1 | tr -d "'")
@@ -83,7 +104,7 @@ if [ "${3:-}" = --in-session ]; then
       done
       return 1
     fi
-    grep -q "^zephra-measure: window " "$work/zephra.log"
+    grep -qs "^zephra-measure: window " "$work/zephra.log"
   }
   window_hidden() { [ "$kind" = wayland ] || ! window_shown; }
 
@@ -110,7 +131,8 @@ if [ "${3:-}" = --in-session ]; then
     menu_call Event "${state%% *}" clicked '<int32 0>' 0 > /dev/null || fail "clicking $1 failed"
   }
 
-  sleep 1
+  # The menu has its entries once the program's loop ran its start: no window by then.
+  until_true entry Show > /dev/null || fail "the item's menu never got the program's entries"
   ! window_shown || fail "the window is open before the icon was activated"
   item_call Activate > /dev/null || fail "Activate was refused"
   until_true window_shown || fail "activating the icon did not open the window"
@@ -135,17 +157,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "status-notifier-tray ($kind): $*" >&2
-  for log in "$work"/*.log; do echo "--- $(basename "$log")"; tail -n 20 "$log"; done >&2
-  exit 1
-}
-# Polls a condition for up to ten seconds.
-until_true() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-
 # Everything of its own: run-time folder, state, session bus, display.
 export XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
@@ -168,6 +179,7 @@ fi
 
 # On a session bus of its own: the watcher, the tray host, the program, the checks.
 status=0
-dbus-run-session -- bash "$0" "$kind" "$bin" --in-session "$work" || status=$?
+# The bus daemon's own notes (it cannot raise its file limit in a container) are left out.
+dbus-run-session -- bash "$0" "$kind" "$bin" --in-session "$work" 2> >(grep -v '^dbus-daemon\[' >&2) || status=$?
 [ "$status" = 0 ] || fail "the checks on the session bus failed"
 echo "status-notifier-tray ($kind): activation opens the window; Show, Hide and Exit work"
