@@ -59,8 +59,14 @@ kill "$service"
 wait "$service" || fail "the installed zephra-machine did not stop cleanly on SIGTERM"
 grep -q "adapter: *present" "$work/status" || fail "the installed zephra-machine ctl status did not answer"
 
-desktop-file-validate "$prefix/share/applications/zephra.desktop" "$prefix/share/zephra/autostart/zephra.desktop"
-appstreamcli validate --no-net "$prefix/share/metainfo/org.zephra.Zephra.metainfo.xml"
+# Clean to the hints and pedantic notes too: each one is something a desktop shows oddly.
+for entry in "$prefix/share/applications/zephra.desktop" "$prefix/share/zephra/autostart/zephra.desktop"; do
+  notes=$(desktop-file-validate "$entry") || fail "desktop-file-validate $entry: $notes"
+  [ -z "$notes" ] || fail "desktop-file-validate $entry: $notes"
+done
+metainfo="$prefix/share/metainfo/org.zephra.zephra.metainfo.xml"
+notes=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli validate $metainfo: $notes"
+! grep -q '^[EWIP]:' <<< "$notes" || fail "appstreamcli validate --pedantic $metainfo: $notes"
 for size in 16 32 48 64 128 256; do
   [ -s "$prefix/share/icons/hicolor/${size}x$size/apps/zephra.png" ] || fail "no ${size}x$size icon"
 done

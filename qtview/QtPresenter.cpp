@@ -22,6 +22,7 @@
 #include "platform/Time.h"
 #include "qtview/DialogMetrics.h"
 #include "qtview/Images.h"
+#include "qtview/MenuEntries.h"
 #include "qtview/RasterAccessible.h"
 
 namespace qtview {
@@ -82,25 +83,6 @@ std::vector<BoxButton> ButtonsOfBox(UINT type)
     case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
     case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
     default: return {{QMessageBox::Ok, IDOK}};
-    }
-}
-
-void AddEntries(QMenu& menu, const std::vector<fw::MenuEntry>& entries)
-{
-    for (const fw::MenuEntry& entry : entries) {
-        if (!entry.popup.empty()) {
-            QMenu* sub = menu.addMenu(QString::fromStdString(entry.text));
-            sub->setEnabled(entry.enabled);
-            AddEntries(*sub, entry.popup);
-        } else if (entry.command == 0 && entry.text.empty()) {
-            menu.addSeparator();
-        } else {
-            QAction* action = menu.addAction(QString::fromStdString(entry.text));
-            action->setData(entry.command);
-            action->setEnabled(entry.enabled);
-            action->setCheckable(entry.checked);
-            action->setChecked(entry.checked);
-        }
     }
 }
 }  // namespace
@@ -477,6 +459,11 @@ int QtPresenter::message_box(const fw::MessageBoxRequest& request)
 UINT QtPresenter::popup_menu(const fw::PopupMenuRequest& request)
 {
     sync();
+    // A StatusNotifierItem host draws the tray icon's menu itself: the entries are handed to
+    // it, and what the user chose there comes back when the shell asks again.
+    for (const auto& [key, tray] : m_tray)
+        if (key.first == request.owner && tray->host_draws_menu())
+            return tray->offer_menu(request.entries);
     QMenu menu;
     AddEntries(menu, request.entries);
     UINT chosen = 0;

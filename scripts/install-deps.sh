@@ -4,7 +4,10 @@
 # host and the X tools it waits on the display with. With --fuzz also clang and its runtime,
 # which scripts/fuzz.sh builds the libFuzzer targets with. With --a11y also what the screen
 # reader test reads the program with: a virtual X server, a session bus, the accessibility
-# bus and the system Python's AT-SPI module.
+# bus and the system Python's AT-SPI module. With --package also what `cpack -G DEB` needs
+# beyond the build (the file utility). With --desktop also the desktops the desktop tests run
+# the program on: a virtual X server, a session bus, a StatusNotifierItem watcher and tray,
+# and a Wayland compositor.
 set -euo pipefail
 
 packages=(
@@ -21,7 +24,10 @@ for option in "$@"; do
     --measure) packages+=(xvfb trayer x11-utils) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --a11y) packages+=(xvfb dbus-daemon at-spi2-core python3-pyatspi) ;;
-    *) echo "install-deps.sh: unknown option $option (--measure, --fuzz, --a11y)" >&2; exit 2 ;;
+    --package) packages+=(file) ;;
+    --desktop) packages+=(xvfb x11-utils dbus-daemon libglib2.0-bin haskell-status-notifier-item-utils
+                          haskell-gtk-sni-tray-utils weston) ;;
+    *) echo "install-deps.sh: unknown option $option (--measure, --fuzz, --a11y, --package, --desktop)" >&2; exit 2 ;;
   esac
 done
 

@@ -30,7 +30,7 @@ stagger=2      # seconds between launches, so that no two start-ups overlap
 
 scripts/install-deps.sh --measure
 cmake -S . -B build >/dev/null
-cmake --build build -j2 --target zephra zephra-machine qt_baseline >/dev/null
+cmake --build build -j2 --target zephra zephra-devmgr zephra-machine qt_baseline >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zephra-measure.XXXXXX")
 started=()
@@ -201,3 +201,22 @@ row headless "zephra, headless" 5 "first line"
 row baseline "Qt 6 baseline (tray icon)" 3 "tray icon"
 row baseline "Qt 6 baseline (window)" 4 window
 row floor "Qt 6 floor (tray icon, empty 1 s timer)" 3 "tray icon"
+
+# The snapshots, which run the machine's clock in virtual time: wall time of the whole run,
+# the median of the rounds (the goal: well under 2 s each).
+snapshot_ms() {
+  local program=$1 t0 t1 round times=()
+  for round in $(seq "$rounds"); do
+    rm -rf "$work/snapshot"
+    t0=$(now_ns)
+    build/bin/"$program" --snapshot "$work/snapshot" > /dev/null
+    t1=$(now_ns)
+    times+=($(( (t1 - t0) / 1000000 )))
+  done
+  printf '%s\n' "${times[@]}" | median
+}
+echo
+echo "| snapshot | wall time |"
+echo "|---|---|"
+echo "| zephra --snapshot | $(snapshot_ms zephra) ms |"
+echo "| zephra-devmgr --snapshot | $(snapshot_ms zephra-devmgr) ms |"

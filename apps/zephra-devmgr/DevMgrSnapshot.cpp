@@ -63,7 +63,7 @@ void DevMgrSnapshot::wait_for_events(std::uint64_t deadline_ms)
         }
         deadline_ms = std::min(deadline_ms, m_next_ms);
     }
-    ForwardingPresenter::wait_for_events(deadline_ms);
+    wait_in_virtual_time(deadline_ms);
 }
 
 void DevMgrSnapshot::take_step(std::uint64_t now)

@@ -10,6 +10,7 @@
 #include "apps/zephra-devmgr/DevMgrSnapshot.h"
 #include "apps/zephra/DesktopMain.h"
 #include "apps/zephra/Options.h"
+#include "qtview/QtMessageFilter.h"
 #include "qtview/QtPresenter.h"
 
 namespace {
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         zephra_app::UseSnapshotScale(options);
     }
+    qtview::FilterQtMessages();
     QApplication application(argc, argv);
     qtview::QtPresenter desktop;
     return snapshot ? RunSnapshot(options, desktop) : devmgr::RunDeviceManager(options, desktop);

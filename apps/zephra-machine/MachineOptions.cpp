@@ -31,6 +31,15 @@ const std::vector<cli::Option<MachineOptions>>& OptionTable()
     return table;
 }
 
+// "--machine-dir" is followed by its value; "--machine-dir=m" and a switch are one word.
+bool TakesValue(const std::string& word)
+{
+    for (const cli::Option<MachineOptions>& option : OptionTable())
+        if (word == option.text.name)
+            return !option.text.argument.empty();
+    return false;
+}
+
 }  // namespace
 
 MachineOptions ParseMachineOptions(int argc, const char* const* argv)
@@ -48,9 +57,24 @@ MachineOptions ParseMachineOptions(int argc, const char* const* argv)
     std::vector<const char*> rest;
     for (const std::string& word : operands)
         rest.push_back(word.c_str());
-    options.error = cli::ParseCommandLine(OptionTable(), static_cast<int>(rest.size()), rest.data(), options,
-                                          &options.command);
-    options.command.insert(options.command.begin(), "ctl");
+    std::vector<std::string> command;
+    options.error = cli::ParseCommandLine(OptionTable(), static_cast<int>(rest.size()), rest.data(), options, &command);
+    if (!options.error.empty())
+        return options;
+    // And after it, as people type them ("ctl status --json"): a word of two dashes is an
+    // option there, while an argument such as a signal level ("-70") has one at most.
+    std::vector<const char*> trailing = {"ctl"};
+    options.command = {"ctl"};
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        if (i == 0 || !command[i].starts_with("--")) {
+            options.command.push_back(command[i]);
+            continue;
+        }
+        trailing.push_back(command[i].c_str());
+        if (TakesValue(command[i]) && i + 1 < command.size())
+            trailing.push_back(command[++i].c_str());
+    }
+    options.error = cli::ParseCommandLine(OptionTable(), static_cast<int>(trailing.size()), trailing.data(), options);
     return options;
 }
 

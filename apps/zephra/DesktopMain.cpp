@@ -1,6 +1,7 @@
 #include "apps/zephra/DesktopMain.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "apps/zephra/MeasureWatcher.h"
 #include "apps/zephra/SnapshotPresenter.h"
 #include "apps/zephra/ZephraMain.h"
+#include "qtview/QtMessageFilter.h"
 #include "qtview/QtPresenter.h"
 
 namespace zephra_app {
@@ -32,7 +34,16 @@ int RunSnapshot(const Options& options, ProgramMachine& computer, qtview::QtPres
         return 2;
     }
     SnapshotPresenter snapshot(desktop, folder);
-    const int exit_code = RunZephra(computer, &snapshot);
+    // A snapshot's windows are its own: a copy of the program in the tray neither stops it as
+    // "already running" nor finds it and stops itself. They are published in a folder of its own.
+    std::string windows = (std::filesystem::temp_directory_path() / "zephra-snapshot-XXXXXX").string();
+    if (mkdtemp(windows.data()) == nullptr) {
+        std::cerr << "zephra: cannot create a folder in " << std::filesystem::temp_directory_path().string() << std::endl;
+        return 2;
+    }
+    const int exit_code = RunZephra(computer, &snapshot, windows);
+    std::error_code ignored;
+    std::filesystem::remove_all(windows, ignored);
     for (const std::string& file : snapshot.written())
         std::cout << file << std::endl;
     // A program that failed has said why; the missing pictures follow from it.
@@ -64,6 +75,7 @@ int RunDesktop(const Options& options, int argc, char** argv)
     const std::unique_ptr<ProgramMachine> computer = PrepareMachine(options);
     if (!computer)
         return 2;
+    qtview::FilterQtMessages();
     QApplication application(argc, argv);
     // Desktops match the windows to the menu entry zephra.desktop, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName("zephra");

@@ -2,7 +2,10 @@
 // A presenter in front of another: passes every call on. The desktop's ways of running the
 // program derive from it and add what they need.
 
+#include <limits>
+
 #include "framework/Presenter.h"
+#include "platform/Time.h"
 
 namespace zephra_app {
 
@@ -23,6 +26,18 @@ public:
 
 protected:
     fw::Presenter& inner() { return m_inner; }
+    // On a virtual clock: what is pending is handled at once, then the clock moves to the
+    // deadline without waiting (posted messages still come before the timers due then).
+    // Without a deadline only input can come, and it is waited for.
+    void wait_in_virtual_time(std::uint64_t deadline_ms)
+    {
+        if (deadline_ms == std::numeric_limits<std::uint64_t>::max()) {
+            m_inner.wait_for_events(deadline_ms);
+            return;
+        }
+        m_inner.wait_for_events(GetTickCount64());
+        platform::WaitUntil(deadline_ms);
+    }
 
 private:
     fw::Presenter& m_inner;

@@ -41,7 +41,9 @@ machine::service::ServiceLaunch LaunchFor(const Options& options, const std::str
 
 ProgramMachine::ProgramMachine(const Options& options, const machine::Scenario& scenario, const char* program,
                                std::ostream& err)
-    : m_scenario(scenario), m_storage(MachineStorageFor(options)), m_program(program), m_err(err)
+    : m_clock(options.snapshot_folder.empty() ? std::unique_ptr<machine::Clock>(std::make_unique<machine::RealClock>())
+                                              : std::make_unique<machine::VirtualClock>()),
+      m_scenario(scenario), m_storage(MachineStorageFor(options)), m_program(program), m_err(err)
 {
     if (options.host) {
         m_host = std::make_unique<machine::host::HostMachine>(
@@ -89,7 +91,7 @@ machine::MachinePort& ProgramMachine::port()
             if (kept_elsewhere)
                 storage = {};
         }
-        m_local = std::make_unique<machine::Machine>(m_scenario, m_clock, storage);
+        m_local = std::make_unique<machine::Machine>(m_scenario, *m_clock, storage);
     }
     return *m_local;
 }

@@ -27,10 +27,11 @@ public:
 
     // The machine; the first call waits for a service start still under way.
     machine::MachinePort& port();
-    machine::Clock& clock() { return m_clock; }
+    // Real, but virtual for a snapshot: its pictures need no waiting on the design's sleeps.
+    machine::Clock& clock() { return *m_clock; }
 
 private:
-    machine::RealClock m_clock;
+    std::unique_ptr<machine::Clock> m_clock;
     machine::Scenario m_scenario;
     machine::MachineStorage m_storage;
     std::string m_program;

@@ -108,7 +108,7 @@ void SnapshotPresenter::wait_for_events(std::uint64_t deadline_ms)
         }
         deadline_ms = std::min(deadline_ms, m_next_ms);
     }
-    ForwardingPresenter::wait_for_events(deadline_ms);
+    wait_in_virtual_time(deadline_ms);
 }
 
 int SnapshotPresenter::message_box(const fw::MessageBoxRequest& request)

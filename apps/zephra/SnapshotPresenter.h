@@ -1,7 +1,8 @@
 #pragma once
 // `--snapshot DIR`: once the program ran its first tick, opens the sheet, shows each page in
 // turn for one of its ticks (a page with charts for several, at its finest scale) and writes
-// what it shows to DIR as PNG files, with the tray icon, then closes the program.
+// what it shows to DIR as PNG files, with the tray icon, then closes the program. The machine's
+// clock is virtual meanwhile: the ticks and the design's sleeps take no real time.
 
 #include <cstdint>
 #include <string>

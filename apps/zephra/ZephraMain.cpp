@@ -41,12 +41,12 @@ std::unique_ptr<ProgramMachine> PrepareMachine(const Options& options)
     return std::make_unique<ProgramMachine>(options, *scenario, "zephra", std::cerr);
 }
 
-int RunZephra(ProgramMachine& computer, fw::Presenter* display)
+int RunZephra(ProgramMachine& computer, fw::Presenter* display, const std::filesystem::path& window_folder)
 {
     platform::MachineScope scope(computer.port(), computer.clock());
     fw::SetProgramModule(&zephra::ProgramResources());
 
-    RuntimeWindowDirectory directory(RuntimeWindowDirectory::DefaultFolder());
+    RuntimeWindowDirectory directory(window_folder);
     fw::WindowDirectory* previous_directory = fw::SetWindowDirectory(&directory);
     ConsolePresenter console(std::cout, std::cerr);
     ProgramPresenter presenter(display != nullptr ? *display : console, directory);

@@ -30,6 +30,13 @@ TEST(MachineOptions, ReadsTheServiceOptionsAndTheCtlCommand)
         {{"ctl"}, {"ctl"}, false, "", ""},
         {{"serve"}, {}, false, "", "unknown command: serve (the only command is ctl)"},
         {{"ctl", "--loud", "status"}, {}, false, "", "unknown option: --loud"},
+        // Options after the ctl command, as people type them.
+        {{"ctl", "status", "--json"}, {"ctl", "status"}, true, "", ""},
+        {{"ctl", "signal", "02:48:42:00:01:02", "-70", "--machine-dir", "m"},
+         {"ctl", "signal", "02:48:42:00:01:02", "-70"}, false, "m", ""},
+        {{"ctl", "networks", "--json", "--machine-dir=m"}, {"ctl", "networks"}, true, "m", ""},
+        {{"ctl", "status", "--loud"}, {}, false, "", "unknown option: --loud"},
+        {{"ctl", "status", "--machine-dir"}, {}, false, "", "--machine-dir needs a folder"},
         {{"--idle-stop"}, {}, false, "", "--idle-stop needs a number of seconds"},
     };
     for (const Case& c : cases) {

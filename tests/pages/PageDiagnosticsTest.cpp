@@ -6,6 +6,7 @@
 
 #include "pages/PageDiagnostics.h"
 #include "shell/ShellFixture.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
@@ -269,6 +270,7 @@ TEST(PageDiagnostics, ReopenedSheetGetsItsChartsBackEmpty)
 TEST(PageDiagnostics, TitleIsBoldAndKoreanInTheKoreanFace)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const zephra_test::ScopedTempFolder children_drives("zephra-death-test", true);
     const struct {
         std::uint16_t language;
         const char* face;

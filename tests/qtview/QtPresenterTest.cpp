@@ -38,6 +38,7 @@
 #include "qtview/QtPresenter.h"
 #include "qtview/SignalWake.h"
 #include "qtview/Snapshot.h"
+#include "qtview/StatusNotifierHost.h"
 
 namespace {
 
@@ -526,6 +527,11 @@ TEST_F(QtPresenterTest, TrayIconMenuAndWaitCursorFollowTheProgram)
     const Case cases[] = {
         {QSystemTrayIcon::DoubleClick, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
         {QSystemTrayIcon::Context, {WM_RBUTTONDOWN, WM_RBUTTONUP}},
+        // A click: a click on an XEmbed tray; on a StatusNotifierItem host, which has no
+        // double-click, the way to open.
+        {QSystemTrayIcon::Trigger, qtview::TrayIsStatusNotifierHost()
+                                       ? std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}
+                                       : std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}},
     };
     for (const Case& c : cases) {
         owner.mouse.clear();

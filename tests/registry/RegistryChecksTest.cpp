@@ -3,10 +3,12 @@
 
 #include "registry/Registry.h"
 #include "support/MachineFixture.h"
+#include "support/ScopedTempFolder.h"
 
 TEST(RegistryChecksDeathTest, ArgumentsAndAMissingKeyStopADebugBuild)
 {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const zephra_test::ScopedTempFolder children_drives("zephra-death-test", true);
     zephra_test::MachineFixture f;
     CRegistry closed;
     DWORD number = 0;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "ShellFixture.h"
 #include "framework/CWnd.h"
 #include "resources/ResourceIds.h"
+#include "support/ScopedTempFolder.h"
 
 namespace {
 
@@ -61,9 +61,9 @@ TEST(Startup, TheDriversServiceIsPolledOnlyWhileItIsStillStarting)
 
 TEST(Startup, MissingLibraryFallsBackToTheProgramsOwnResourcesSilently)
 {
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "zephra-no-languages";
-    std::filesystem::create_directories(empty);
-    fw::SetLibraryDirectory(empty.string());
+    const zephra_test::ScopedTempFolder empty("zephra-no-languages");
+    ASSERT_FALSE(empty.path().empty());
+    fw::SetLibraryDirectory(empty.path().string());
     {
         ShellFixture f(WithLanguage(0x0411));
         f.Start();
