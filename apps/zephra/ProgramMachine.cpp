@@ -48,7 +48,7 @@ ProgramMachine::ProgramMachine(const Options& options, const machine::Scenario& 
     if (options.host) {
         m_host = std::make_unique<machine::host::HostMachine>(
             machine::host::real_host_access(), machine::host::HostChoice{options.interface, options.wpa_ctrl_dir},
-            m_clock, m_storage, err);
+            *m_clock, m_storage, err);
         return;
     }
     // A snapshot's machine keeps nothing and is the same on every run; a machine without a
