@@ -134,10 +134,12 @@ TEST(VersionPage, TheDriverDateIsTheFilesOwnOnEverySystem)
     } rows[] = {
         {"xp", "2004-02-09 23:45:10", "February 9, 2004"},
         {"2000", "2003-12-01 00:00:01", "December 1, 2003"},
+        {"98", "2004-02-09 23:45:10", "February 9, 2004"},
+        {"me", "2003-12-01 00:00:01", "December 1, 2003"},
         {"xp", "", ""},
     };
     for (const auto& row : rows) {
-        machine::Scenario scenario = zephra_test::ScenarioOn(row.os);
+        machine::Scenario scenario = machine::default_scenario(row.os);
         scenario.driver_file_time = row.file_time;
         VersionPage p(scenario);
         ASSERT_NE(p.Open(), nullptr);

@@ -131,6 +131,23 @@ TEST_F(TrayFrameTest, DelayedShowOpensTheSheetAfterOneSecond)
     EXPECT_GE(ui.now() - before, 1000U);
 }
 
+// A scenario that names only its system gives a machine of that system: on 98 and Me too,
+// the program finds its adapter's device and binds to it.
+TEST(TrayFrameSystems, AScenarioNamingOnlyItsSystemGivesAMachineTheProgramBindsTo)
+{
+    for (const char* os : {"98", "me", "2000", "xp"}) {
+        SCOPED_TRACE(os);
+        const machine::ScenarioLoad loaded = machine::parse_scenario(std::string(R"({"os": ")") + os + R"("})");
+        ASSERT_TRUE(loaded.scenario.has_value()) << loaded.error;
+        ShellFixture f(*loaded.scenario);
+        f.Start();
+        f.Tick();
+        EXPECT_TRUE(f.ui.machine().bound());
+        EXPECT_EQ(f.ui.tray_tip(), "-55 [dBm]");
+        f.ui.close(f.FrameWindow());
+    }
+}
+
 // Every way the program ends: the icon goes, the session is closed, the code is 0. A close
 // that arrives while the sheet's modal loop runs ends that loop first.
 TEST(TrayFrameClose, EndsCleanlyWithOrWithoutTheSheetOpen)
