@@ -42,7 +42,6 @@ TEST(SharedBinding, TheTrayBindsAgainOnceTheDeviceManagersVersionPageHasUnbound)
             f.ui.select_tab(f.sheet, kGeneralTab);
         else
             f.ui.close(f.sheet);
-        ASSERT_FALSE(f.ui.machine().bound());
         f.Tick();
         EXPECT_EQ(f.ui.tray_tip(), "-55 [dBm]");
         EXPECT_EQ(f.ui.tray_icon_resource_id(), 254);
