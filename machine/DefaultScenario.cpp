@@ -5,8 +5,14 @@
 namespace machine {
 
 namespace {
-constexpr const char* kNetClass = "{4D36E972-E325-11CE-BFC1-08002BE10318}";
+// The class part of a driver key as the device installer names it: the class's GUID on NT,
+// the class's name on 9x, whose bind key is then the four digits after "Net\".
+std::string DriverKeyClass(const std::string& os)
+{
+    const bool nt_family = os_version_named(os).value_or(OsVersion{}).platform_id == 2;
+    return nt_family ? "{4D36E972-E325-11CE-BFC1-08002BE10318}" : "Net";
 }
+}  // namespace
 
 std::optional<OsVersion> os_version_named(const std::string& name)
 {
@@ -25,15 +31,17 @@ std::optional<OsVersion> os_version_named(const std::string& name)
     return std::nullopt;
 }
 
-Scenario default_scenario()
+Scenario default_scenario(const std::string& os)
 {
     Scenario s;
+    s.os = os;
+    const std::string netClass = DriverKeyClass(os);
     s.class_devices = {
-        {"Fast Ethernet Controller", "ETHFAST", std::string(kNetClass) + "\\0000",
+        {"Fast Ethernet Controller", "ETHFAST", netClass + "\\0000",
          "PCI\\VEN_FFF0&DEV_0100&SUBSYS_00000000&REV_08\\3&61AAA01&0&40", true, false, "", {}},
         // The driver's own description in its key is the one the utility looks for; its
         // parameters match the station of the radio world.
-        {"KX710 Wireless LAN Mini-PCI Adapter", "QTND23", std::string(kNetClass) + "\\0001",
+        {"KX710 Wireless LAN Mini-PCI Adapter", "QTND23", netClass + "\\0001",
          "PCI\\VEN_17FE&DEV_2220&SUBSYS_00000000&REV_01\\4&2C18E1&0&10F0", true, true,
          "Norvel WLAN 802.11B KX710",
          // EnumPropPages32 names the device manager's page provider, as the adapter's installation wrote it.

@@ -33,7 +33,7 @@ ProtocolDriver::ProtocolDriver(const Faults& faults, std::unique_ptr<Adapter> ad
 std::uint32_t ProtocolDriver::open(DeviceKind kind)
 {
     std::uint32_t id = m_next_device++;
-    m_devices[id] = kind;
+    m_devices.emplace(id, Opener{kind});
     return id;
 }
 
@@ -42,20 +42,25 @@ bool ProtocolDriver::close(std::uint32_t device)
     auto it = m_devices.find(device);
     if (it == m_devices.end())
         return false;
-    DeviceKind kind = it->second;
+    DeviceKind kind = it->second.kind;
     m_devices.erase(it);
     // The 9x driver is loaded for its open handles only; with the last one it unloads.
     bool any_9x = std::any_of(m_devices.begin(), m_devices.end(),
-                              [](const auto& d) { return d.second == DeviceKind::Win9x; });
+                              [](const auto& d) { return d.second.kind == DeviceKind::Win9x; });
     if (kind == DeviceKind::Win9x && !any_9x)
         drop_binding(false);
     return true;
 }
 
-void ProtocolDriver::drop_binding(bool signal)
+void ProtocolDriver::drop_binding(bool signal) { lose_binding(signal); }
+
+void ProtocolDriver::lose_binding(bool signal, std::uint32_t except)
 {
-    if (m_bound && signal)
-        m_binding_lost = true;
+    for (auto& [id, opener] : m_devices) {
+        if (id != except && opener.bound && signal)
+            opener.binding_lost = true;
+        opener.bound = false;
+    }
     m_bound = false;
 }
 
@@ -91,13 +96,15 @@ ControlResult ProtocolDriver::control(std::uint32_t device, std::uint32_t code, 
     } else if (code == ioctl::kBind) {
         result = bind(it->second, memory, input_size, target);
     } else if (code == ioctl::kUnbind) {
-        m_bound = false;
+        // Unbound by this opener: the others, the device manager's page or the tray, still
+        // think themselves bound until their poll says otherwise.
+        lose_binding(true, device);
         result.ok = true;
     } else if (code == ioctl::kUnbindEvent) {
         if (output_size < 4) {
             result.error = kErrorInsufficientBuffer;
         } else {
-            std::uint32_t answer = m_binding_lost ? 1 : 0;
+            std::uint32_t answer = it->second.binding_lost ? 1 : 0;
             result.output.resize(4);
             std::memcpy(result.output.data(), &answer, 4);
             result.ok = true;
@@ -151,11 +158,12 @@ ControlResult ProtocolDriver::pass_to_adapter(std::uint32_t code, const std::vec
     return result;
 }
 
-ControlResult ProtocolDriver::bind(DeviceKind kind, const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
+ControlResult ProtocolDriver::bind(Opener& opener, const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
                                    const BindTarget& target)
 {
     ControlResult result;
     std::string name;
+    const DeviceKind kind = opener.kind;
     if (kind == DeviceKind::Win9x) {
         // The 9x driver reads the key from the caller's record, past the sizes it was given.
         for (std::size_t i = kHeaderSize; i < memory.size() && i < kHeaderSize + 5 && memory[i] != 0; ++i)
@@ -174,7 +182,8 @@ ControlResult ProtocolDriver::bind(DeviceKind kind, const std::vector<std::uint8
         return result;
     }
     m_bound = true;
-    m_binding_lost = false;
+    opener.bound = true;
+    opener.binding_lost = false;
     result.ok = true;
     return result;
 }

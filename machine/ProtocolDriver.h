@@ -43,7 +43,7 @@ public:
                           std::uint32_t input_size, std::uint32_t output_size, const BindTarget& target);
 
     // The binding goes away under the driver (adapter removed, miniport restarted, service
-    // stopped); with `signal` the unbind-event poll reports it.
+    // stopped); with `signal` the unbind-event poll of every opener that had bound reports it.
     void drop_binding(bool signal);
     bool bound() const { return m_bound; }
 
@@ -57,18 +57,28 @@ public:
     void clear_log() { m_log.clear(); }
 
 private:
+    // One open handle of a device. Each opener binds on its own; the binding itself is the
+    // driver's one, so when it goes every opener that had bound must learn it from its poll.
+    struct Opener {
+        DeviceKind kind;
+        bool bound = false;
+        bool binding_lost = false;
+    };
+
     ControlResult pass_to_adapter(std::uint32_t code, const std::vector<std::uint8_t>& memory,
                                   std::uint32_t input_size, std::uint32_t output_size);
-    ControlResult bind(DeviceKind kind, const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
+    ControlResult bind(Opener& opener, const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
                        const BindTarget& target);
     bool injected_failure(std::uint32_t code, std::uint32_t oid) const;
 
+    // The binding has gone: every opener that had bound, but `except`, is told by its poll.
+    void lose_binding(bool signal, std::uint32_t except = 0);
+
     const Faults& m_faults;
     std::unique_ptr<Adapter> m_adapter;
-    std::map<std::uint32_t, DeviceKind> m_devices;
+    std::map<std::uint32_t, Opener> m_devices;
     std::uint32_t m_next_device = 1;
     bool m_bound = false;
-    bool m_binding_lost = false;
     std::vector<LoggedRequest> m_log;
 };
 

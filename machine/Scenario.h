@@ -56,7 +56,9 @@ struct Scenario {
 // The version information of a named operating system, or nothing for an unknown name.
 std::optional<OsVersion> os_version_named(const std::string& name);
 
-Scenario default_scenario();
+// The built-in machine, running `os` (a name os_version_named knows): its devices' driver
+// keys are of that system's form, its registry keeps them under that system's class key.
+Scenario default_scenario(const std::string& os = "xp");
 // The same machine with a shell that only records what it is asked, for tests: they never
 // start a browser or a program.
 Scenario with_recording_shell(Scenario scenario);

@@ -231,6 +231,8 @@ Scenario read_scenario(const json& root)
     r.read("os", s.os);
     if (!os_version_named(s.os))
         ObjectReader::fail("os", "unknown system \"" + s.os + "\" (98, me, 2000, xp, nt4, nt5.2)");
+    // The built-in machine of that system, for every field the scenario leaves out.
+    s = default_scenario(s.os);
     r.read("computer_name", s.computer_name);
     r.read_number("default_language", s.default_language);
     r.read_list("class_devices", s.class_devices, read_class_device);

@@ -31,6 +31,7 @@ IMPLEMENT_DYNCREATE(CPageConnection, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CPageConnection, CPropertyPage)
     ON_WM_TIMER()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPageConnection::CPageConnection() : CPropertyPage(zephra::res::IDD_CONNECTION) {}
@@ -74,6 +75,14 @@ BOOL CPageConnection::OnKillActive()
 {
     StopRefreshTimer();
     return CPropertyPage::OnKillActive();
+}
+
+// The timer dies with the window; the page object lives on for the sheet's next showing,
+// whose activation must start the timer again.
+void CPageConnection::OnDestroy()
+{
+    m_nRefreshTimer = 0;
+    CPropertyPage::OnDestroy();
 }
 
 void CPageConnection::OnTimer(UINT_PTR nIDEvent)

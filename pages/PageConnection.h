@@ -38,6 +38,7 @@ protected:
     // property-page library's status sheet takes it from its application object instead.
     virtual CPrtUtil* SharedPrtUtil();
     void OnTimer(UINT_PTR nIDEvent);
+    void OnDestroy();
     void RefreshTexts();
 
     DECLARE_MESSAGE_MAP()

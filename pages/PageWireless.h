@@ -111,6 +111,7 @@ protected:
     void OnClickNetworkList(NMHDR* header, LRESULT* result);
     void OnItemchangedNetworkList(NMHDR* header, LRESULT* result);
     void OnTimer(UINT_PTR nIDEvent);
+    void OnDestroy();
     void OnWepAuto();
     void OnChangeWepKey();
     void OnConnectWep();

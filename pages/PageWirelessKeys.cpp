@@ -188,9 +188,10 @@ void CPageWireless::LoadProfileKey(CString ssid, int keyIndex)
     const int kind = WepKeyKindOfLength(key.GetLength());
     if (kind != WEP_KEY_NONE)
         m_nKeyType = kind;
-    // The slot's kind is its own key's: a stored text of no valid length is no key, so a
-    // connect never takes more bytes from it than it has.
-    m_wep.nKeyType[keyIndex] = kind;
+    // The slot takes the kind of the key shown: a stored text of no key length still gets the
+    // next connect's placeholders and key length. The connect copies a key's text into a
+    // zeroed buffer of the longest key's size, so a short text is never read past its end.
+    m_wep.nKeyType[keyIndex] = m_nKeyType;
 }
 
 void CPageWireless::LoadNetworkWepSettings(CString ssid)
@@ -251,7 +252,8 @@ void CPageWireless::LoadNetworkWepSettings(CString ssid)
         m_wep.nKeyType[0] = IsWepKey104(kind) ? kind : WEP_KEY_NONE;
         m_wep.nWepReq = WEP_REQ_104;
     }
-    if (const int kind = m_wep.nKeyType[defaultKey]; kind != WEP_KEY_NONE) {
+    // Shown by its key's length, as typed keys are, whatever kind the requirement read it as.
+    if (const int kind = WepKeyKindOfLength(m_wep.strKey[defaultKey].GetLength()); kind != WEP_KEY_NONE) {
         m_strWepKey = WepKeyMask(m_wep.strKey[defaultKey].GetLength());
         SelectKeyKind(kind);
         m_nKeyType = kind;

@@ -48,6 +48,7 @@ BEGIN_MESSAGE_MAP(CPageWireless, CPropertyPage)
     ON_NOTIFY(NM_CLICK, IDC_NETWORK_LIST, OnClickNetworkList)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_NETWORK_LIST, OnItemchangedNetworkList)
     ON_WM_TIMER()
+    ON_WM_DESTROY()
     ON_BN_CLICKED(IDC_WEP_AUTO, OnWepAuto)
     ON_EN_CHANGE(IDC_WEP_KEY, OnChangeWepKey)
     ON_BN_CLICKED(IDC_CONNECT_WEP, OnConnectWep)
@@ -160,6 +161,13 @@ void CPageWireless::StopSsidTimer()
 {
     KillTimer(kSsidTimer);
     m_bTimerOn = FALSE;
+}
+
+// The timer dies with the window; the page object lives on for the sheet's next showing.
+void CPageWireless::OnDestroy()
+{
+    m_bTimerOn = FALSE;
+    CPropertyPage::OnDestroy();
 }
 
 void CPageWireless::OnTimer(UINT_PTR nIDEvent)

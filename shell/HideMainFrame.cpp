@@ -84,11 +84,19 @@ int CHideMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_pSheet->SetTitle(kZephraTitle);
     m_pSheet->m_psh.dwFlags |= PSH_NOAPPLYNOW;
 
+    // The IP query may show a message box, whose loop lets the user close the program.
+    ++m_nHandlersUsingSheet;
     m_pSheet->m_prtUtil.OpenSession();
     m_pSheet->m_prtUtil.QueryIpConfig();
+    --m_nHandlersUsingSheet;
 
     m_bSheetShown = FALSE;
     m_nTimer = SetTimer(kPollTimerId, kPollPeriodMs);
+    // Still being created: the close that was put off comes through the loop.
+    if (m_bClosePutOff) {
+        m_bClosePutOff = FALSE;
+        PostMessage(WM_CLOSE);
+    }
     return 0;
 }
 
@@ -110,10 +118,15 @@ void CHideMainFrame::ShowSheet()
     m_pSheet->DoModal();
     m_pSheet->m_bInModal = 0;
     m_bSheetShown = FALSE;
-    if (m_bCloseAfterSheet) {
-        m_bCloseAfterSheet = FALSE;
-        SendMessage(WM_CLOSE);
-    }
+    CloseIfPutOff();
+}
+
+void CHideMainFrame::CloseIfPutOff()
+{
+    if (!m_bClosePutOff || m_nHandlersUsingSheet > 0)
+        return;
+    m_bClosePutOff = FALSE;
+    SendMessage(WM_CLOSE);
 }
 
 void CHideMainFrame::OnShow() { ShowSheet(); }
@@ -140,8 +153,14 @@ void CHideMainFrame::OnClose()
     if (m_pSheet != nullptr && m_pSheet->IsModalRunning()) {
         // The sheet's modal loop is further down this stack: deleting the sheet now would
         // pull it from under that loop. End the loop; ShowSheet closes once it has returned.
-        m_bCloseAfterSheet = TRUE;
+        m_bClosePutOff = TRUE;
         m_pSheet->EndDialog(IDCANCEL);
+        return;
+    }
+    if (m_nHandlersUsingSheet > 0) {
+        // A handler of this frame that uses the sheet's driver-access object is further down
+        // this stack (a message box of the IP query runs a loop): it closes when it returns.
+        m_bClosePutOff = TRUE;
         return;
     }
     Shell_NotifyIcon(NIM_DELETE, &m_nid);
@@ -162,6 +181,7 @@ void CHideMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (m_nTimer != 0)
         m_nTimer = KillTimer(kPollTimerId) ? 0 : m_nTimer;
+    ++m_nHandlersUsingSheet;
     if (m_pSheet != nullptr) {
         CPrtUtil& prt = m_pSheet->m_prtUtil;
         prt.RefreshBinding();
@@ -180,8 +200,10 @@ void CHideMainFrame::OnTimer(UINT_PTR nIDEvent)
             prt.m_strLinkStatus = kNotBound;
         }
     }
+    --m_nHandlersUsingSheet;
     m_nTimer = SetTimer(kPollTimerId, kPollPeriodMs);
     CFrameWnd::OnTimer(nIDEvent);
+    CloseIfPutOff();
 }
 
 void CHideMainFrame::ShowTrayState(int iconId, LPCSTR tip)

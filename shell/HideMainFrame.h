@@ -49,6 +49,10 @@ private:
     void CreateSheet();
     void ShowTrayState(int iconId, LPCSTR tip);
     void ShowTrayMenu();
-    // A close that arrived while the sheet's modal loop ran: done once that loop has ended.
-    BOOL m_bCloseAfterSheet = FALSE;
+    // Runs a close that was put off, once nothing that needs the sheet is on the stack.
+    void CloseIfPutOff();
+    // A close that arrived while the sheet's modal loop ran, or while a handler of this frame
+    // used the sheet's driver-access object: done once that loop or handler has returned.
+    BOOL m_bClosePutOff = FALSE;
+    int m_nHandlersUsingSheet = 0;
 };

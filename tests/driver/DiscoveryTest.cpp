@@ -9,7 +9,6 @@
 namespace {
 
 using zephra_test::MachineFixture;
-using zephra_test::ScenarioOn;
 
 TEST(Discovery, FindsTheWirelessAdapterBehindAWiredOne)
 {
@@ -51,7 +50,7 @@ TEST(Discovery, NinetyEightMatchesDeviceDescriptions)
     for (Row row : {Row{"VELTRIX 11b PC Card", "VELTRIX 11b PC Card", 1},
                     Row{"VELTRIX 11b PC Card", "VELTRIX 11b Card", -1},
                     Row{"KX710 Wireless - Packet Scheduler", "KX710 Wireless LAN", 1}}) {
-        machine::Scenario s = ScenarioOn("98");
+        machine::Scenario s = machine::default_scenario("98");
         s.ip_adapters[1].description = row.ip_description;
         s.class_devices[1].description = row.device_description;
         MachineFixture f(s);

@@ -10,7 +10,6 @@ namespace {
 
 using machine::ServiceState;
 using zephra_test::MachineFixture;
-using zephra_test::ScenarioOn;
 
 int CountOf(const machine::Machine& m, DWORD code)
 {
@@ -22,7 +21,7 @@ class SessionOnEachSystem : public testing::TestWithParam<const char*> {};
 
 TEST_P(SessionOnEachSystem, OpensBindsRebindsAfterAnUnbindEventAndCloses)
 {
-    MachineFixture f(ScenarioOn(GetParam()));
+    MachineFixture f(machine::default_scenario(GetParam()));
     CPrtUtil prt;
     EXPECT_EQ(prt.OpenSession(), 1);
     ASSERT_EQ(prt.m_bDriverOpen, 1);
@@ -50,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, SessionOnEachSystem, testing::Values("98", "me
 
 TEST(Session, NinetyEightBindsWithTheInstanceKeyInTheRecord)
 {
-    MachineFixture f(ScenarioOn("98"));
+    MachineFixture f(machine::default_scenario("98"));
     CPrtUtil prt;
     prt.OpenSession();
     EXPECT_STREQ(prt.m_szInstanceKey, "0001");
@@ -79,7 +78,7 @@ TEST(Session, XpBindsWithTheDevicePathAndKeepsTheServiceRunningAtClose)
 
 TEST(Session, TwoThousandWithTheServiceRunningRestartsItBeforeBinding)
 {
-    machine::Scenario s = ScenarioOn("2000");
+    machine::Scenario s = machine::default_scenario("2000");
     s.protocol_driver.service_running_at_start = true;
     MachineFixture f(s);
     CPrtUtil prt;
@@ -92,7 +91,7 @@ TEST(Session, TwoThousandWithTheServiceRunningRestartsItBeforeBinding)
 
 TEST(Session, XpWithTheServiceRunningUnbindsWaitsAndReopens)
 {
-    machine::Scenario s = ScenarioOn("xp");
+    machine::Scenario s = machine::default_scenario("xp");
     s.protocol_driver.service_running_at_start = true;
     MachineFixture f(s);
     CPrtUtil prt;
@@ -104,7 +103,7 @@ TEST(Session, XpWithTheServiceRunningUnbindsWaitsAndReopens)
 
 TEST(Session, XpWithTheServiceRunningAndTheUnbindRefusedBindsOnTheNextTick)
 {
-    machine::Scenario s = ScenarioOn("xp");
+    machine::Scenario s = machine::default_scenario("xp");
     s.protocol_driver.service_running_at_start = true;
     s.faults.failing_codes = {IOCTL_PRT_UNBIND};
     MachineFixture f(s);
@@ -137,7 +136,7 @@ TEST(Session, XpAdapterRemovedStopsTheServiceAndReturnsWithinOneTick)
 
 TEST(Session, NinetyEightAdapterRemovedDropsToOpen)
 {
-    MachineFixture f(ScenarioOn("98"));
+    MachineFixture f(machine::default_scenario("98"));
     CPrtUtil prt;
     prt.OpenSession();
     f.machine.remove_adapter();
@@ -151,7 +150,7 @@ TEST(Session, NinetyEightAdapterRemovedDropsToOpen)
 
 TEST(Session, NtFourDoesNothing)
 {
-    MachineFixture f(ScenarioOn("nt4"));
+    MachineFixture f(machine::default_scenario("nt4"));
     CPrtUtil prt;
     EXPECT_EQ(prt.m_nOsKind, 3);
     EXPECT_EQ(prt.OpenSession(), 1);
@@ -168,7 +167,7 @@ TEST(Session, OsKindOfEachSystem)
         int kind;
     };
     for (Row row : {Row{"98", 1}, Row{"me", 1}, Row{"2000", 2}, Row{"xp", 4}, Row{"nt4", 3}, Row{"nt5.2", 3}}) {
-        MachineFixture f(ScenarioOn(row.os));
+        MachineFixture f(machine::default_scenario(row.os));
         EXPECT_EQ(CPrtUtil().m_nOsKind, row.kind) << row.os;
     }
 }
@@ -188,7 +187,7 @@ TEST(Session, OpenFailuresLeaveItUnbound)
         {"98", [](machine::Faults& x) { x.allocations_before_failure = 1; }},
     };
     for (const Row& row : rows) {
-        machine::Scenario s = ScenarioOn(row.os);
+        machine::Scenario s = machine::default_scenario(row.os);
         row.fault(s.faults);
         MachineFixture f(s);
         CPrtUtil prt;
@@ -201,7 +200,7 @@ TEST(Session, OpenFailuresLeaveItUnbound)
 
 TEST(Session, ServiceStartIsPolledEveryTwoSeconds)
 {
-    machine::Scenario s = ScenarioOn("xp");
+    machine::Scenario s = machine::default_scenario("xp");
     s.protocol_driver.service_start_pending_ms = 5000;
     MachineFixture f(s);
     CPrtUtil prt;
@@ -214,7 +213,7 @@ TEST(Session, ServiceStartIsPolledEveryTwoSeconds)
 
 TEST(Session, ServiceStuckInStartPendingIsGivenUp)
 {
-    machine::Scenario s = ScenarioOn("xp");
+    machine::Scenario s = machine::default_scenario("xp");
     s.faults.service_stuck_start_pending = true;
     MachineFixture f(s);
     CPrtUtil prt;
@@ -227,7 +226,7 @@ TEST(Session, ServiceStuckInStartPendingIsGivenUp)
 
 TEST(Session, FailedDeviceLookupKeepsItUnboundUntilReopened)
 {
-    machine::Scenario s = ScenarioOn("98");
+    machine::Scenario s = machine::default_scenario("98");
     s.class_devices[1].present = false;
     MachineFixture f(s);
     CPrtUtil prt;
@@ -248,7 +247,7 @@ TEST(Session, LongAdapterNameCannotBeBoundAndNothingIsSent)
         BYTE bound;
     };
     for (Row row : {Row{91, 1}, Row{92, 0}, Row{144, 0}}) {
-        machine::Scenario s = ScenarioOn("xp");
+        machine::Scenario s = machine::default_scenario("xp");
         s.ip_adapters[1].name = std::string(row.length, 'A');
         MachineFixture f(s);
         CPrtUtil prt;

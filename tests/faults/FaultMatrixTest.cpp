@@ -270,7 +270,7 @@ TEST_P(FaultMatrix, RecoversWithinATickShowingOnlyItsOwnMessages)
     const Fault fault = Faults()[std::get<0>(GetParam())];
     const Place place = std::get<1>(GetParam());
     const char* os = std::get<2>(GetParam());
-    FaultAtPlace f(zephra_test::ScenarioOn(os));
+    FaultAtPlace f(machine::default_scenario(os));
     f.GoTo(place);
     const State before = f.Now();
     const std::size_t boxes_before = f.ui.message_boxes().size();
@@ -331,11 +331,11 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryFaultInTheProgramOn98, FaultMatrix,
+    EveryFaultInTheProgramOn98AndMe, FaultMatrix,
     testing::Combine(testing::ValuesIn(FaultsOn98()),
                      testing::Values(Place::Tray, Place::ConnectionPage, Place::WirelessPage, Place::AdvancedPage,
                                      Place::StatisticsPage, Place::VersionPage),
-                     testing::Values("98")),
+                     testing::Values("98", "me")),
     CaseName);
 
 }  // namespace

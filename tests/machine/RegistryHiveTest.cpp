@@ -52,9 +52,7 @@ TEST(InitialRegistry, DriverKeysPerClassDeviceAndTheScenariosOwnKeys)
 
 TEST(InitialRegistry, OnWindows98TheDriverKeysLieUnderTheNetClass)
 {
-    machine::Scenario s = machine::default_scenario();
-    s.os = "98";
-    machine::RegistryHive hive = machine::initial_registry(s);
+    machine::RegistryHive hive = machine::initial_registry(machine::default_scenario("98"));
     EXPECT_NE(hive.find(RegistryRoot::LocalMachine, "System\\CurrentControlSet\\Services\\Class\\Net\\0001"), nullptr);
     EXPECT_EQ(hive.find(RegistryRoot::LocalMachine, kNtClass), nullptr);
 }

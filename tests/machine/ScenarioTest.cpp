@@ -42,6 +42,31 @@ TEST(Scenario, OmittedFieldsKeepTheBuiltInValues)
     EXPECT_EQ(loaded.scenario->ip_adapters, machine::default_scenario().ip_adapters);
 }
 
+// A scenario naming its system gets that system's machine; the devices it names are its own.
+TEST(Scenario, TheSystemChoosesTheBuiltInDriverKeysUnlessTheScenarioNamesDevices)
+{
+    const struct {
+        const char* os;
+        const char* driver_key;
+    } rows[] = {{"98", "Net\\0001"},
+                {"me", "Net\\0001"},
+                {"2000", "{4D36E972-E325-11CE-BFC1-08002BE10318}\\0001"},
+                {"xp", "{4D36E972-E325-11CE-BFC1-08002BE10318}\\0001"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.os);
+        auto loaded = parse_scenario(std::string(R"({"os": ")") + row.os + R"("})");
+        ASSERT_TRUE(loaded.scenario) << loaded.error;
+        EXPECT_EQ(*loaded.scenario, machine::default_scenario(row.os));
+        ASSERT_EQ(loaded.scenario->class_devices.size(), 2u);
+        EXPECT_EQ(loaded.scenario->class_devices[1].driver_key, row.driver_key);
+    }
+    auto named = parse_scenario(
+        R"({"os": "98", "class_devices": [{"description": "KX710 Wireless LAN", "driver_key": "Net\\0007"}]})");
+    ASSERT_TRUE(named.scenario) << named.error;
+    ASSERT_EQ(named.scenario->class_devices.size(), 1u);
+    EXPECT_EQ(named.scenario->class_devices[0].driver_key, "Net\\0007");
+}
+
 TEST(Scenario, BadInputNamesTheField)
 {
     struct Row {

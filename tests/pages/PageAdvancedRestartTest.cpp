@@ -52,7 +52,7 @@ struct RestartMoment {
 
 class RestartPage : public AdvancedPage {
 public:
-    explicit RestartPage(const char* os) : AdvancedPage(zephra_test::ScenarioOn(os))
+    explicit RestartPage(const char* os) : AdvancedPage(machine::default_scenario(os))
     {
         std::unique_ptr<machine::Adapter> inner = machine::make_simulated_adapter(ui.machine().scenario().wireless, ui.clock());
         simulated = static_cast<machine::SimulatedAdapter*>(inner.get());
@@ -89,7 +89,7 @@ TEST(PageAdvancedRestart, ClosesWaitsRestartsReopensAndWaitsOnEverySystem)
         // the running service first; on 2000 the default machine's service runs at once.
         std::uint64_t closingMs;
         std::uint64_t openingMs;
-    } rows[] = {{"98", 0, 0}, {"2000", 0, 0}, {"xp", 3000, 3000}};
+    } rows[] = {{"98", 0, 0}, {"me", 0, 0}, {"2000", 0, 0}, {"xp", 3000, 3000}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.os);
         RestartPage p(row.os);

@@ -32,7 +32,7 @@ struct ApplyCase {
     int restartBoxes;
 };
 
-TEST(PageAdvanced, ApplySendsAndWritesOnlyWhatChangedInOrder)
+TEST(PageAdvanced, ApplySendsAndWritesOnlyWhatChangedInOrderOnEverySystem)
 {
     const ApplyCase cases[] = {
         {"nothing changed", [](AdvancedPage&) {}, {}, {}, 0},
@@ -70,33 +70,35 @@ TEST(PageAdvanced, ApplySendsAndWritesOnlyWhatChangedInOrder)
          {{"AuthenticationType", "1"}, {"PSMode", "1"}, {"ShortPreamble", "1"}, {"TransmitRate", "1"}},
          1},
     };
-    for (const ApplyCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        AdvancedPage p;
-        p.Open();
-        const DriverValues before = Stored(p);
-        c.choose(p);
-        p.Apply();
-        if (c.restartBoxes > 0) {
-            ASSERT_TRUE(p.ui.message_box_open());
-            EXPECT_EQ(p.ui.message_box().caption, kZephraTitle);
-            p.ui.answer(IDOK);
-        }
-        EXPECT_FALSE(p.ui.message_box_open());
-        EXPECT_EQ(p.Sets(), c.sets);
-        DriverValues expected = before;
-        for (const auto& [name, value] : c.written)
-            expected[name] = value;
-        EXPECT_EQ(Stored(p), expected);
-        EXPECT_EQ(p.BoxesSaying(res::IDS_RESTART_DRIVER), c.restartBoxes);
-        EXPECT_EQ(p.ui.message_boxes().size(), static_cast<std::size_t>(c.restartBoxes));
+    for (const char* os : {"98", "me", "2000", "xp"}) {
+        for (const ApplyCase& c : cases) {
+            SCOPED_TRACE(std::string(os) + ": " + c.name);
+            AdvancedPage p(machine::default_scenario(os));
+            p.Open();
+            const DriverValues before = Stored(p);
+            c.choose(p);
+            p.Apply();
+            if (c.restartBoxes > 0) {
+                ASSERT_TRUE(p.ui.message_box_open());
+                EXPECT_EQ(p.ui.message_box().caption, kZephraTitle);
+                p.ui.answer(IDOK);
+            }
+            EXPECT_FALSE(p.ui.message_box_open());
+            EXPECT_EQ(p.Sets(), c.sets);
+            DriverValues expected = before;
+            for (const auto& [name, value] : c.written)
+                expected[name] = value;
+            EXPECT_EQ(Stored(p), expected);
+            EXPECT_EQ(p.BoxesSaying(res::IDS_RESTART_DRIVER), c.restartBoxes);
+            EXPECT_EQ(p.ui.message_boxes().size(), static_cast<std::size_t>(c.restartBoxes));
 
-        // A second press finds nothing changed.
-        p.ui.machine().clear_request_log();
-        p.Apply();
-        EXPECT_FALSE(p.ui.message_box_open());
-        EXPECT_TRUE(p.Sets().empty());
-        EXPECT_EQ(Stored(p), expected);
+            // A second press finds nothing changed.
+            p.ui.machine().clear_request_log();
+            p.Apply();
+            EXPECT_FALSE(p.ui.message_box_open());
+            EXPECT_TRUE(p.Sets().empty());
+            EXPECT_EQ(Stored(p), expected);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "driver/Oids.h"
 #include "driver/StatusText.h"
+#include "resources/ResourceIds.h"
 #include "shell/ShellFixture.h"
 
 namespace {
@@ -125,6 +126,35 @@ TEST(PageConnection, RefreshesOnlyWhileActiveAndAtOnceOnReturn)
     EXPECT_EQ(p.Text(IDC_CHANNEL), status_text::Channel(11).str());
     p.ui.run_for(1000);
     EXPECT_EQ(p.AccessPointQueries(), 2);
+}
+
+// The sheet is made once and shown any number of times: a page shown again in a new window
+// refreshes as on its first showing, however the window was closed, and sees the card pulled.
+TEST(PageConnection, KeepsRefreshingAfterTheWindowIsClosedAndOpenedAgain)
+{
+    enum class Close { CloseBox, TrayHide };
+    for (Close way : {Close::CloseBox, Close::TrayHide}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        ConnectionPage p;
+        ASSERT_NE(p.Open(), nullptr);
+        if (way == Close::CloseBox) {
+            p.ui.close(p.sheet);
+        } else {
+            p.ui.right_click_tray();
+            p.ui.choose(zephra::res::ID_TRAY_HIDE);
+        }
+        ASSERT_EQ(p.ui.open_sheet(), nullptr);
+        p.ui.double_click_tray();
+        p.sheet = p.ui.open_sheet();
+        ASSERT_NE(p.sheet, nullptr);
+        p.ui.machine().clear_request_log();
+        p.ui.run_for(2000);
+        EXPECT_EQ(p.AccessPointQueries(), 2);
+
+        p.ui.machine().remove_adapter();
+        p.ui.run_for(1000);
+        EXPECT_EQ(p.Text(IDC_LINK), " NOT BOUND ");
+    }
 }
 
 TEST(PageConnection, NotBoundShowsOnlyNotBound)

@@ -16,7 +16,7 @@ constexpr int IDC_COMPUTER = 1085, IDC_UTILITY_VERSION = 1096, IDC_FIRMWARE = 10
 
 machine::Scenario On(const char* os, const char* driver_file_time)
 {
-    machine::Scenario s = zephra_test::ScenarioOn(os);
+    machine::Scenario s = machine::default_scenario(os);
     s.driver_file_time = driver_file_time;
     return s;
 }

@@ -76,24 +76,28 @@ private:
 
 std::string Profile(const std::string& ssid) { return kProfiles + ssid; }
 
-TEST(PageWirelessStored, APlainConnectWritesTheDriversNetworkAndNoProfile)
+TEST(PageWirelessStored, APlainConnectWritesTheDriversNetworkAndNoProfileOnEverySystem)
 {
-    WirelessPage p;
-    p.Open();
-    StoredSettings stored(p);
-    ASSERT_FALSE(stored.DriverKey().empty());
-    p.ClickRow("Corner-Cafe");
-    p.ui.click(p.C(IDC_CONNECT));
-    EXPECT_EQ(stored.Driver("ESSID"), "Corner-Cafe");
-    EXPECT_EQ(stored.Driver("NetworkMode"), "1");
-    EXPECT_EQ(stored.Driver("WepReq"), "0");
-    EXPECT_EQ(stored.Driver("DefaultKeys"), std::nullopt);
-    EXPECT_FALSE(stored.Exists(Profile("Corner-Cafe")));
+    for (const char* os : {"98", "me", "2000", "xp"}) {
+        SCOPED_TRACE(os);
+        WirelessPage p(machine::default_scenario(os));
+        p.Open();
+        StoredSettings stored(p);
+        ASSERT_FALSE(stored.DriverKey().empty());
+        p.ClickRow("Corner-Cafe");
+        p.ui.click(p.C(IDC_CONNECT));
+        EXPECT_EQ(stored.Driver("ESSID"), "Corner-Cafe");
+        EXPECT_EQ(stored.Driver("NetworkMode"), "1");
+        EXPECT_EQ(stored.Driver("WepReq"), "0");
+        EXPECT_EQ(stored.Driver("DefaultKeys"), std::nullopt);
+        EXPECT_FALSE(stored.Exists(Profile("Corner-Cafe")));
+        EXPECT_EQ(p.Ringed(), (std::vector<std::string>{"Corner-Cafe"}));
 
-    p.ui.select(p.C(IDC_MODE), 0);
-    p.ClickRow("PicnicNet");
-    p.ui.click(p.C(IDC_CONNECT));
-    EXPECT_EQ(stored.Driver("NetworkMode"), "0");
+        p.ui.select(p.C(IDC_MODE), 0);
+        p.ClickRow("PicnicNet");
+        p.ui.click(p.C(IDC_CONNECT));
+        EXPECT_EQ(stored.Driver("NetworkMode"), "0");
+    }
 }
 
 TEST(PageWirelessStored, AStoredKeyInSlotTwoShowsItsMaskAndConnectsWithPlaceholdersInTheEmptySlots)
@@ -200,6 +204,75 @@ TEST(PageWirelessStored, AStoredDefaultKeyOutsideTheFourSlotsIsNoUsableKey)
     EXPECT_EQ(p.Selection(IDC_KEY_INDEX), 0);
     EXPECT_FALSE(p.Enabled(IDC_CONNECT_WEP));
     EXPECT_TRUE(p.Enabled(IDC_KEY));
+}
+
+// A slot whose stored key is empty or of no key length, loaded when its index is chosen, takes
+// the kind of the key in the edit: the next connect sends that kind's key length and fills
+// the empty slots with placeholders of its class.
+TEST(PageWirelessStored, AStoredSlotOfNoKeyLengthTakesTheKindOfTheKeyShown)
+{
+    const struct {
+        const char* requirement;
+        const char* key1;
+        const char* key2;
+        DWORD defaultKey;
+        int chosen;
+    } rows[] = {{"3", "", "1A2B3C4D5E", 1, 0}, {"7", "1A2B3C4D5E", "abc", 0, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        WirelessPage p;
+        p.Open();
+        StoredSettings stored(p);
+        stored.StoreProfile("Harbour-Office", {{"WepReq", row.requirement}, {"Key1", row.key1}, {"Key2", row.key2},
+                                               {"Key3", ""}, {"Key4", ""}},
+                            {{"DefKeyID", row.defaultKey}, {"WepAuto", 0}});
+        p.ClickRow("Harbour-Office");
+        ASSERT_EQ(p.Text(IDC_KEY), "**********");
+        p.ui.select(p.C(IDC_KEY_INDEX), row.chosen);
+        EXPECT_EQ(p.Selection(IDC_KEY_INDEX), row.chosen);
+        EXPECT_EQ(p.Text(IDC_KEY), "");
+        ASSERT_TRUE(p.Enabled(IDC_CONNECT_WEP));
+
+        p.ui.machine().clear_request_log();
+        p.ui.click(p.C(IDC_CONNECT_WEP));
+        ASSERT_NE(p.LastSet(OID_802_11_ADD_WEP), nullptr);
+        const auto& key = p.LastSet(OID_802_11_ADD_WEP)->data;
+        EXPECT_EQ(DwordAt(key, 4), 0x80000000U + static_cast<std::uint32_t>(row.chosen));
+        EXPECT_EQ(DwordAt(key, 8), 5U);
+        const std::string profile = Profile("Harbour-Office");
+        EXPECT_EQ(stored.Dword(profile, "DefKeyID"), static_cast<DWORD>(row.chosen));
+        EXPECT_EQ(stored.String(profile, "WepReq"), "3");
+        EXPECT_EQ(stored.String(profile, row.chosen == 0 ? "Key1" : "Key2"), row.chosen == 0 ? row.key1 : row.key2);
+        for (const char* slot : {"Key3", "Key4"})
+            EXPECT_EQ(stored.String(profile, slot), "00000") << slot;
+    }
+}
+
+// Loading a profile shows the default slot by its key's length, whatever the requirement
+// that read it: a 40-bit key under the 104-bit requirement still shows its mask and kind.
+TEST(PageWirelessStored, TheDefaultSlotShowsByItsKeysLength)
+{
+    const struct {
+        const char* key;
+        const char* mask;
+        int format;
+        int length;
+    } rows[] = {{"harb2", "*****", 0, 0}, {"1A2B3C4D5E", "**********", 1, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        WirelessPage p;
+        p.Open();
+        StoredSettings stored(p);
+        stored.StoreProfile("Harbour-Office", {{"WepReq", "7"}, {"Key1", row.key}, {"Key2", ""}, {"Key3", ""}, {"Key4", ""}},
+                            {{"DefKeyID", 0}, {"WepAuto", 0}});
+        p.ClickRow("Harbour-Office");
+        EXPECT_EQ(p.Text(IDC_KEY), row.mask);
+        EXPECT_EQ(p.Selection(IDC_KEY_FORMAT), row.format);
+        EXPECT_EQ(p.Selection(IDC_KEY_LENGTH), row.length);
+        EXPECT_EQ(p.Selection(IDC_KEY_INDEX), 0);
+        EXPECT_TRUE(p.Enabled(IDC_KEY_INDEX));
+        EXPECT_TRUE(p.Enabled(IDC_CONNECT_WEP));
+    }
 }
 
 TEST(PageWirelessStored, ALimitedUserConnectsButNothingIsStoredAndNothingSaid)

@@ -273,6 +273,31 @@ TEST(PageWireless, HiddenNameStateStopsTheSsidTimerAndANamedRowRestartsIt)
     EXPECT_TRUE(p.ui.read_only(ssid));
 }
 
+// The SSID timer dies with the page's window. A sheet closed on this page and shown again
+// while the card is out still follows a named network's name once the card is back.
+TEST(PageWireless, ShownAgainAfterTheCardWasOutANamedRowFollowsTheNetworkName)
+{
+    WirelessPage p;
+    p.Open();
+    p.ui.close(p.sheet);
+    p.ui.machine().remove_adapter();
+    p.ui.run_for(1000);
+    p.ui.double_click_tray();
+    p.sheet = p.ui.open_sheet();
+    ASSERT_NE(p.sheet, nullptr);
+    p.ui.select_tab(p.sheet, kWirelessTab);
+    p.page = p.ui.active_page(p.sheet);
+
+    p.ui.machine().insert_adapter();
+    p.ui.run_for(kFirstScanMs);
+    p.ui.click(p.C(IDC_REFRESH));
+    p.ClickRow("Lakeside");
+    EXPECT_EQ(p.Text(IDC_SSID), " Lakeside");
+    p.ui.machine().clear_request_log();
+    p.ui.run_for(2000);
+    EXPECT_EQ(p.Queries(OID_802_11_SSID), 2);
+}
+
 TEST(PageWireless, DirectStateTypesTheNameAndAnAutomaticConnectSendsInfrastructure)
 {
     WirelessPage p;

@@ -22,8 +22,8 @@ std::string WindowsDirectory()
 
 TEST(WindowsDirectory, IsNamedAfterTheSystemAndAskedForMoreRoomWhenTheBufferIsShort)
 {
-    for (auto [os, expected] : {std::pair{"xp", "C:\\WINDOWS"}, {"98", "C:\\WINDOWS"}, {"2000", "C:\\WINNT"}}) {
-        zephra_test::MachineFixture m(zephra_test::ScenarioOn(os));
+    for (auto [os, expected] : {std::pair{"xp", "C:\\WINDOWS"}, {"98", "C:\\WINDOWS"}, {"me", "C:\\WINDOWS"}, {"2000", "C:\\WINNT"}}) {
+        zephra_test::MachineFixture m(machine::default_scenario(os));
         EXPECT_EQ(WindowsDirectory(), expected) << os;
     }
     zephra_test::MachineFixture m;

@@ -5,7 +5,6 @@
 #include "support/MachineFixture.h"
 
 using zephra_test::MachineFixture;
-using zephra_test::ScenarioOn;
 
 TEST(Kernel, VersionOfEachSystem)
 {
@@ -15,7 +14,7 @@ TEST(Kernel, VersionOfEachSystem)
     };
     for (Row row : {Row{"98", 1, 4, 10}, Row{"me", 1, 4, 90}, Row{"2000", 2, 5, 0}, Row{"xp", 2, 5, 1},
                     Row{"nt4", 2, 4, 0}, Row{"nt5.2", 2, 5, 2}}) {
-        MachineFixture f(ScenarioOn(row.os));
+        MachineFixture f(machine::default_scenario(row.os));
         OSVERSIONINFO info{};
         info.dwOSVersionInfoSize = sizeof info;
         ASSERT_TRUE(GetVersionExA(&info)) << row.os;
@@ -55,7 +54,7 @@ TEST(Kernel, DriverDeviceOpensOnItsOwnSystemOnly)
     };
     for (Row row : {Row{"98", "\\\\.\\zmux19x.vxd", true}, Row{"98", "\\\\.\\ZMUX1W2K", false},
                     Row{"xp", "\\\\.\\zmux19x.vxd", false}, Row{"xp", "\\\\.\\ZMUX1W2K", false}}) {
-        MachineFixture f(ScenarioOn(row.os));
+        MachineFixture f(machine::default_scenario(row.os));
         HANDLE h = CreateFileA(row.device, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
         EXPECT_EQ(h != INVALID_HANDLE_VALUE, row.opens) << row.os << " " << row.device;
         if (h == INVALID_HANDLE_VALUE)
@@ -67,7 +66,7 @@ TEST(Kernel, DriverDeviceOpensOnItsOwnSystemOnly)
 
 TEST(Kernel, OpenThatLeaves183AndBadHandles)
 {
-    MachineFixture f(ScenarioOn("98"));
+    MachineFixture f(machine::default_scenario("98"));
     f.machine.faults().device_open_leaves_183 = true;
     HANDLE h = CreateFileA("\\\\.\\zmux19x.vxd", GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
     EXPECT_NE(h, INVALID_HANDLE_VALUE);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -125,8 +126,11 @@ TEST(VersionPage, TheButtonOpensANewStatusSheetEachTime)
     p.ui.close(second);
 }
 
+// The library's driver-access object learns its system when the library is loaded, once
+// per process, so each system is tried in a fresh one.
 TEST(VersionPage, TheDriverDateIsTheFilesOwnOnEverySystem)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
         const char* os;
         const char* file_time;  // empty: no driver file
@@ -134,16 +138,25 @@ TEST(VersionPage, TheDriverDateIsTheFilesOwnOnEverySystem)
     } rows[] = {
         {"xp", "2004-02-09 23:45:10", "February 9, 2004"},
         {"2000", "2003-12-01 00:00:01", "December 1, 2003"},
+        {"98", "2004-02-09 23:45:10", "February 9, 2004"},
+        {"me", "2003-12-01 00:00:01", "December 1, 2003"},
         {"xp", "", ""},
     };
     for (const auto& row : rows) {
-        machine::Scenario scenario = zephra_test::ScenarioOn(row.os);
-        scenario.driver_file_time = row.file_time;
-        VersionPage p(scenario);
-        ASSERT_NE(p.Open(), nullptr);
-        ASSERT_EQ(p.Text(p.page, IDC_FIRMWARE), Rendered(status_text::FirmwareVersion, {1, 2, 3, 0}))
-            << row.os << ": the page was filled";
-        EXPECT_EQ(p.Text(p.page, IDC_DRIVER_DATE), row.shown) << row.os << " " << row.file_time;
+        EXPECT_EXIT(
+            {
+                machine::Scenario scenario = machine::default_scenario(row.os);
+                scenario.driver_file_time = row.file_time;
+                VersionPage p(scenario);
+                const bool opened = p.Open() != nullptr;
+                const bool filled = opened && p.Text(p.page, IDC_FIRMWARE) ==
+                                                  Rendered(status_text::FirmwareVersion, {1, 2, 3, 0});
+                const std::string shown = opened ? p.Text(p.page, IDC_DRIVER_DATE) : "";
+                // Straight out: the device manager still runs on its thread in this child.
+                std::_Exit(filled && shown == row.shown ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << row.os << " " << row.file_time << ": the page is filled and shows " << row.shown;
     }
 }
 

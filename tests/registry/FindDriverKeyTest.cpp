@@ -87,7 +87,7 @@ TEST_F(FindDriverKeyTest, WithoutSubKeysOrWithoutTheClassTheClassPathComesBack)
 
 TEST(FindDriverKey, OnWindows98TheSearchRunsUnderTheNetClass)
 {
-    zephra_test::MachineFixture f(zephra_test::ScenarioOn("98"));
+    zephra_test::MachineFixture f(machine::default_scenario("98"));
     CRegistry r;
     EXPECT_EQ(r.FindDriverKey(kKx710, 1), "System\\CurrentControlSet\\Services\\Class\\Net\\0001");
     EXPECT_EQ(r.FindDriverKey(kKx710, kXp), kNtClass);

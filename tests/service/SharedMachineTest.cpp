@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "machine/Machine.h"
+#include "machine/ProtocolDriver.h"
 #include "machine/service/ControlOperations.h"
 #include "platform/IpHelper.h"
 #include "platform/MachineScope.h"
@@ -78,6 +79,54 @@ TEST_F(SharedMachine, TwoClientsSeeOneAdapterAndOneRegistry)
         const machine::RegistryData data = client->registry_query_value(RegistryRoot::LocalMachine, kKey, "Owner");
         EXPECT_EQ(data.error, machine::kRegistryOk);
         EXPECT_EQ(data.bytes, Text("child"));
+    }
+}
+
+// Two programs' driver sessions on the service's one protocol driver: whichever unbinds,
+// the other's unbind-event poll answers 1 from then on, until it binds again itself.
+TEST_F(SharedMachine, ABindingDroppedByOneProgramIsReportedByTheOthersPoll)
+{
+    auto first = Client();
+    StartService(*first);
+    auto second = Client();
+    ASSERT_TRUE(second->connect());
+    ASSERT_EQ(first->start_service(machine::kDriverServiceName), 0u);
+
+    std::string adapter;
+    for (const auto& a : first->ip_adapters().adapters)
+        if (a.wireless)
+            adapter = a.name;
+    const std::string name = "\\Device\\" + adapter;
+    std::vector<std::uint8_t> bind(8 + name.size() + 1, 0);
+    bind[4] = static_cast<std::uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), bind.begin() + 8);
+    const auto size = static_cast<std::uint32_t>(8 + name.size());
+    const std::vector<std::uint8_t> unbind(8, 0);
+    const auto lost = [](machine::MachinePort& port, std::uint32_t device) {
+        const machine::ControlResult r =
+            port.device_control(device, machine::ioctl::kUnbindEvent, std::vector<std::uint8_t>(4, 0), 4, 4);
+        return r.ok && r.output.size() == 4 && r.output[0] == 1;
+    };
+
+    machine::MachinePort* ports[] = {first.get(), second.get()};
+    std::uint32_t devices[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        devices[i] = ports[i]->open_device(machine::kDeviceNt).device;
+        ASSERT_NE(devices[i], 0u);
+    }
+    for (int dropper = 0; dropper < 2; ++dropper) {
+        SCOPED_TRACE(dropper);
+        const int other = 1 - dropper;
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(ports[i]->device_control(devices[i], machine::ioctl::kBind, bind, size, size).ok);
+        EXPECT_FALSE(lost(*ports[other], devices[other]));
+        ASSERT_TRUE(ports[dropper]->device_control(devices[dropper], machine::ioctl::kUnbind, unbind, 8, 8).ok);
+        EXPECT_TRUE(lost(*ports[other], devices[other]));
+        EXPECT_TRUE(lost(*ports[other], devices[other]));
+        EXPECT_FALSE(lost(*ports[dropper], devices[dropper]));
+        ASSERT_TRUE(ports[other]->device_control(devices[other], machine::ioctl::kBind, bind, size, size).ok);
+        EXPECT_FALSE(lost(*ports[other], devices[other]));
+        ASSERT_TRUE(ports[other]->device_control(devices[other], machine::ioctl::kUnbind, unbind, 8, 8).ok);
     }
 }
 

@@ -131,6 +131,23 @@ TEST_F(TrayFrameTest, DelayedShowOpensTheSheetAfterOneSecond)
     EXPECT_GE(ui.now() - before, 1000U);
 }
 
+// A scenario that names only its system gives a machine of that system: on 98 and Me too,
+// the program finds its adapter's device and binds to it.
+TEST(TrayFrameSystems, AScenarioNamingOnlyItsSystemGivesAMachineTheProgramBindsTo)
+{
+    for (const char* os : {"98", "me", "2000", "xp"}) {
+        SCOPED_TRACE(os);
+        const machine::ScenarioLoad loaded = machine::parse_scenario(std::string(R"({"os": ")") + os + R"("})");
+        ASSERT_TRUE(loaded.scenario.has_value()) << loaded.error;
+        ShellFixture f(*loaded.scenario);
+        f.Start();
+        f.Tick();
+        EXPECT_TRUE(f.ui.machine().bound());
+        EXPECT_EQ(f.ui.tray_tip(), "-55 [dBm]");
+        f.ui.close(f.FrameWindow());
+    }
+}
+
 // Every way the program ends: the icon goes, the session is closed, the code is 0. A close
 // that arrives while the sheet's modal loop runs ends that loop first.
 TEST(TrayFrameClose, EndsCleanlyWithOrWithoutTheSheetOpen)
@@ -159,6 +176,52 @@ TEST(TrayFrameClose, EndsCleanlyWithOrWithoutTheSheetOpen)
         EXPECT_EQ(f.ui.tray_icon(), nullptr);
         EXPECT_FALSE(f.ui.exists(frame));
         EXPECT_FALSE(f.ui.machine().bound());
+    }
+}
+
+// An IP-configuration error box runs its loop inside a frame handler that is using the
+// sheet's driver-access object (the start, or a tick that binds again). A close from that
+// loop, the tray's Exit or a stop signal's close, waits for the handler, then ends cleanly.
+TEST(TrayFrameClose, ACloseWhileAnIpErrorBoxOfTheFrameIsOpenWaitsForItsHandler)
+{
+    enum class When { AtStart, OnATickThatBindsAgain };
+    enum class Way { ExitMenu, CloseMessage };
+    for (When when : {When::AtStart, When::OnATickThatBindsAgain}) {
+        for (Way way : {Way::ExitMenu, Way::CloseMessage}) {
+            SCOPED_TRACE(static_cast<int>(when) * 10 + static_cast<int>(way));
+            ShellFixture f;
+            if (when == When::AtStart)
+                f.ui.machine().faults().network_params_error = 31;
+            f.Start();
+            if (when == When::OnATickThatBindsAgain) {
+                ASSERT_FALSE(f.ui.message_box_open());
+                f.ui.machine().remove_adapter();
+                f.Tick();
+                f.ui.machine().faults().network_params_error = 31;
+                f.ui.machine().insert_adapter();
+                f.Tick();
+            }
+            ASSERT_TRUE(f.ui.message_box_open());
+            EXPECT_EQ(f.ui.message_box().text, "GetNetworkParams failed with error 31\n");
+            HWND frame = f.FrameWindow();
+            ASSERT_NE(frame, nullptr);
+            if (way == Way::ExitMenu) {
+                f.ui.right_click_tray();
+                f.ui.choose(zephra::res::ID_TRAY_EXIT);
+            } else {
+                f.ui.post(frame, WM_CLOSE);
+            }
+            // A close message leaves the box to the user; Exit also ends the loops, the box's too.
+            if (f.ui.message_box_open()) {
+                EXPECT_EQ(way, Way::CloseMessage);
+                f.ui.answer(IDOK);
+            }
+            EXPECT_TRUE(f.ui.finished());
+            EXPECT_EQ(f.ui.exit_code(), 0);
+            EXPECT_EQ(f.ui.tray_icon(), nullptr);
+            EXPECT_FALSE(f.ui.exists(frame));
+            EXPECT_FALSE(f.ui.machine().bound());
+        }
     }
 }
 

@@ -23,16 +23,4 @@ public:
     platform::MessageBoxCapture messages;
 };
 
-// The default scenario on another system ("98", "2000", "xp", ...). On 9x the driver keys
-// take the 9x form, a class prefix and a four-digit instance number.
-inline machine::Scenario ScenarioOn(const char* os)
-{
-    machine::Scenario s = machine::default_scenario();
-    s.os = os;
-    if (machine::os_version_named(os)->platform_id == 1)
-        for (std::size_t i = 0; i < s.class_devices.size(); ++i)
-            s.class_devices[i].driver_key = "Net\\000" + std::to_string(i);
-    return s;
-}
-
 }  // namespace zephra_test
