@@ -20,6 +20,7 @@
 #include "platform/Time.h"
 #include "qtview/DialogMetrics.h"
 #include "qtview/Images.h"
+#include "qtview/RasterWidget.h"
 
 namespace qtview {
 
@@ -144,11 +145,15 @@ void QtPresenter::window_destroyed(HWND window)
 
 void QtPresenter::window_changed(HWND window, fw::Change what)
 {
-    // A new picture of an owner-drawn window repaints that widget alone, not the whole tree.
-    if (what == fw::Change::Invalidated) {
+    // A new picture of an owner-drawn window repaints the parts of that widget that were drawn,
+    // not the whole tree; a moved picture moves what the widget shows.
+    if (what == fw::Change::Invalidated || what == fw::Change::Scrolled) {
         auto it = m_views.find(window);
         if (it != m_views.end() && it->second->kind() == fw::WindowKind::Generic && it->second->widget() != nullptr) {
-            it->second->widget()->update();
+            if (auto* raster = dynamic_cast<RasterWidget*>(it->second->widget()))
+                what == fw::Change::Scrolled ? raster->show_scroll() : raster->show_damage();
+            else
+                it->second->widget()->update();
             return;
         }
     }
