@@ -542,10 +542,16 @@ TEST_F(QtPresenterTest, AScrolledPictureIsMovedAndOnlyItsNewColumnsArePainted)
     }
     for (int x = 0; x < window->raster.Width(); ++x)
         ASSERT_EQ(gdi::ToColorRef(window->raster.At(x, 5)), Strip::ColourOf(x, strip.m_steps)) << "column " << x;
-    // Each step asked the widget for a few columns at most, never the whole picture.
+    // Each step asked the widget for a few columns (and, shown at another scale, the rows at the
+    // moved area's edges), never the whole picture.
     ASSERT_FALSE(painted.regions.empty());
-    for (const QRegion& region : painted.regions)
-        EXPECT_LE(region.boundingRect().width(), Strip::kStep + 1) << "painted " << region.boundingRect().width() << " columns";
+    const int pixels = shown->width() * shown->height();
+    for (const QRegion& region : painted.regions) {
+        int area = 0;
+        for (const QRect& r : region)
+            area += r.width() * r.height();
+        EXPECT_LE(area, (Strip::kStep + 2) * shown->height() + 4 * shown->width()) << "painted " << area << " of " << pixels;
+    }
     // What is on the display after the moves is what a whole new picture shows.
     const QImage moved = on_screen().convertToFormat(QImage::Format_RGB32);
     const QImage whole = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
