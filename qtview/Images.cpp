@@ -20,18 +20,15 @@ QImage ToImage(const fw::IconImage& icon)
     return image;
 }
 
-QImage ToImage(const gdi::Raster& raster) { return ToImage(raster, QRect(0, 0, raster.Width(), raster.Height())); }
-
-QImage ToImage(const gdi::Raster& raster, const QRect& part)
+QImage ToImage(const gdi::Raster& raster)
 {
-    const QRect area = part & QRect(0, 0, raster.Width(), raster.Height());
-    if (area.isEmpty())
+    if (raster.IsEmpty())
         return {};
-    QImage image(area.width(), area.height(), QImage::Format_RGB32);
-    for (int y = 0; y < area.height(); ++y) {
-        const gdi::Pixel* source = raster.Row(area.top() + y) + area.left();
+    QImage image(raster.Width(), raster.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < raster.Height(); ++y) {
+        const gdi::Pixel* source = raster.Row(y);
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < area.width(); ++x)
+        for (int x = 0; x < raster.Width(); ++x)
             row[x] = 0xFF000000u | source[x];
     }
     return image;

@@ -3,7 +3,6 @@
 
 #include <QIcon>
 #include <QImage>
-#include <QRect>
 
 #include "framework/Messages.h"
 #include "framework/ResourceModule.h"
@@ -15,8 +14,6 @@ namespace qtview {
 QImage ToImage(const fw::IconImage& icon);
 // The raster's pixels are opaque 0x00RRGGBB.
 QImage ToImage(const gdi::Raster& raster);
-// The part of the raster within `part` (clipped to it).
-QImage ToImage(const gdi::Raster& raster, const QRect& part);
 // Null for a handle that names no icon.
 QIcon ToIcon(HICON icon);
 

@@ -1,6 +1,7 @@
 #include "qtview/RasterWidget.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,7 +9,6 @@
 
 #include "framework/Input.h"
 #include "framework/Window.h"
-#include "qtview/Images.h"
 
 namespace qtview {
 
@@ -23,8 +23,14 @@ RasterWidget::RasterWidget(HWND window, InputQueue& inputs, QWidget* parent)
 
 namespace {
 
-// The first widget pixel that shows raster pixel `a` or one beyond it, on an axis of
-// `widget_size` pixels showing `raster_size` (nearest pixel; its edges are painted again).
+// The raster pixel widget pixel `w` shows, on an axis of `widget_size` pixels showing `raster_size`:
+// the nearest one. Whole and partial paints map alike, so a part painted alone matches the rest.
+int SourceOf(int w, int widget_size, int raster_size)
+{
+    return static_cast<int>(((2LL * w + 1) * raster_size) / (2LL * widget_size));
+}
+
+// The first widget pixel whose source is `a` or beyond.
 int FirstShowing(int a, int widget_size, int raster_size)
 {
     const long long needed = 2LL * a * widget_size - raster_size;
@@ -43,11 +49,6 @@ QRect RasterWidget::showing(const fw::Window& window, const RECT& r) const
                                            FirstShowing(r.bottom, height(), window.raster.Height()) - 1));
 }
 
-bool RasterWidget::one_to_one(const fw::Window& window) const
-{
-    return window.raster.Width() == width() && window.raster.Height() == height();
-}
-
 void RasterWidget::show_damage()
 {
     fw::Window* w = fw::FromHandle(m_window);
@@ -56,11 +57,9 @@ void RasterWidget::show_damage()
     if (w->raster.IsEmpty() || width() == 0 || height() == 0) {
         update();
     } else {
-        // Shown at another scale, a part takes in the widget's pixels around it as well.
-        const int margin = one_to_one(*w) ? 0 : 1;
         QRegion region;
         for (const CRect& r : w->damage)
-            region += showing(*w, r).adjusted(-margin, -margin, margin, margin);
+            region += showing(*w, r);
         update(region);
     }
     w->damage.clear();
@@ -75,21 +74,10 @@ void RasterWidget::show_scroll()
     // A move along an axis the widget shows at another scale is no whole number of its pixels.
     const bool same_x = w->scroll.dx == 0 || w->raster.Width() == width();
     const bool same_y = w->scroll.dy == 0 || w->raster.Height() == height();
-    if (!same_x || !same_y) {
+    if (same_x && same_y)
+        scroll(w->scroll.dx, w->scroll.dy, area);
+    else
         update(area);
-        return;
-    }
-    scroll(w->scroll.dx, w->scroll.dy, area);
-    // Along an axis shown at another scale, the pixels at the area's edges may show a raster pixel
-    // just outside it: they are painted again.
-    if (w->raster.Height() != height()) {
-        update(QRect(area.left(), area.top() - 1, area.width(), 2));
-        update(QRect(area.left(), area.bottom(), area.width(), 2));
-    }
-    if (w->raster.Width() != width()) {
-        update(QRect(area.left() - 1, area.top(), 2, area.height()));
-        update(QRect(area.right(), area.top(), 2, area.height()));
-    }
 }
 
 void RasterWidget::paintEvent(QPaintEvent* event)
@@ -100,17 +88,24 @@ void RasterWidget::paintEvent(QPaintEvent* event)
         painter.fillRect(rect(), palette().window());
         return;
     }
-    const gdi::Raster& raster = w->raster;
-    // Shown at another scale, the picture is drawn whole, clipped to what is asked, so that a
-    // part painted alone is scaled exactly as the rest.
-    if (!one_to_one(*w)) {
-        painter.setClipRegion(event->region());
-        painter.drawImage(rect(), ToImage(raster));
-        return;
-    }
     // Only the parts asked for are made and drawn: a scrolling chart asks for a few columns.
-    for (const QRect& part : event->region())
-        painter.drawImage(part.topLeft(), ToImage(raster, part));
+    const gdi::Raster& raster = w->raster;
+    for (const QRect& part : event->region()) {
+        const QRect inside = part & rect();
+        if (inside.isEmpty())
+            continue;
+        QImage image(inside.size(), QImage::Format_RGB32);
+        std::vector<int> columns(static_cast<std::size_t>(inside.width()));
+        for (int x = 0; x < inside.width(); ++x)
+            columns[static_cast<std::size_t>(x)] = SourceOf(inside.left() + x, width(), raster.Width());
+        for (int y = 0; y < inside.height(); ++y) {
+            const gdi::Pixel* source = raster.Row(SourceOf(inside.top() + y, height(), raster.Height()));
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < inside.width(); ++x)
+                row[x] = 0xFF000000u | source[columns[static_cast<std::size_t>(x)]];
+        }
+        painter.drawImage(inside.topLeft(), image);
+    }
 }
 
 POINT RasterWidget::ToWindow(QPoint point) const

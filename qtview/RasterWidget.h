@@ -32,8 +32,6 @@ private:
     POINT ToWindow(QPoint point) const;
     // The widget's pixels that show the raster's pixels within `r`.
     QRect showing(const fw::Window& window, const RECT& r) const;
-    // The widget shows the raster pixel for pixel.
-    bool one_to_one(const fw::Window& window) const;
 
     HWND m_window;
     InputQueue& m_inputs;
