@@ -192,8 +192,41 @@ double COScopeCtrl::AddSample(double value)
     const double previous = m_dNewValue;
     m_dNewValue = value;
     ScrollAndDraw();
-    Invalidate(TRUE);
+    ShowScrolledTrace();
     return previous;
+}
+
+// The window shows frame | trace. Where the frame repeats every scroll step, the window's picture
+// moves left with the trace, and only the plot's left column (its border, which does not move)
+// and the newest columns at the right are painted again.
+void COScopeCtrl::ShowScrolledTrace()
+{
+    if (!m_bFrameRepeats) {
+        Invalidate(TRUE);
+        return;
+    }
+    const CRect moving = MovingArea();
+    ScrollWindow(-m_nScrollStep, 0, moving, moving);
+    InvalidateRect(CRect(m_rcPlot.left, moving.top, moving.left, moving.bottom), TRUE);
+    const int newest = std::min(m_rcPlot.right - m_nTraceOffset, moving.right - m_nScrollStep);
+    InvalidateRect(CRect(newest, m_rcClient.top, m_rcPlot.right, m_rcClient.bottom), TRUE);
+}
+
+CRect COScopeCtrl::MovingArea() const
+{
+    return CRect(m_rcPlot.left + 1, m_rcPlot.top + 1, m_rcPlot.right - 1, m_rcPlot.bottom + 1);
+}
+
+bool COScopeCtrl::FrameRepeatsEveryStep()
+{
+    const CRect moving = MovingArea();
+    if (m_nScrollStep <= 0 || moving.Width() <= m_nScrollStep)
+        return false;
+    for (int y = moving.top; y < moving.bottom; ++y)
+        for (int x = moving.left; x + m_nScrollStep < moving.right; ++x)
+            if (m_dcFrame.GetPixel(x, y) != m_dcFrame.GetPixel(x + m_nScrollStep, y))
+                return false;
+    return true;
 }
 
 void COScopeCtrl::OnSize(UINT type, int cx, int cy)
@@ -231,6 +264,7 @@ void COScopeCtrl::RebuildFrame()
 
     DrawFrameLines();
     DrawCaptions();
+    m_bFrameRepeats = FrameRepeatsEveryStep();
 
     EnsureLayer(client, m_dcTrace, m_bmpTrace, m_pOldTraceBitmap);
     ClearLayer(m_dcTrace);
@@ -343,15 +377,12 @@ void COScopeCtrl::ScrollAndDraw()
 void COScopeCtrl::OnPaint()
 {
     CPaintDC dc(this);
-    CDC memDC;
-    CBitmap memBitmap;
-    memDC.CreateCompatibleDC(&dc);
-    memBitmap.CreateCompatibleBitmap(&dc, m_nClientWidth, m_nClientHeight);
-    CBitmap* oldBitmap = memDC.SelectObject(&memBitmap);
-    if (memDC.GetSafeHdc() != nullptr && m_dcFrame.GetSafeHdc() != nullptr) {
-        memDC.BitBlt(0, 0, m_nClientWidth, m_nClientHeight, &m_dcFrame, 0, 0, SRCCOPY);
-        memDC.BitBlt(0, 0, m_nClientWidth, m_nClientHeight, &m_dcTrace, 0, 0, SRCPAINT);
-        dc.BitBlt(0, 0, m_nClientWidth, m_nClientHeight, &memDC, 0, 0, SRCCOPY);
+    if (m_dcFrame.GetSafeHdc() == nullptr)
+        return;
+    // The window's raster is the only picture shown, so frame and trace are combined in place,
+    // one part of the update region at a time.
+    for (const CRect& r : dc.UpdateRects()) {
+        dc.BitBlt(r.left, r.top, r.Width(), r.Height(), &m_dcFrame, r.left, r.top, SRCCOPY);
+        dc.BitBlt(r.left, r.top, r.Width(), r.Height(), &m_dcTrace, r.left, r.top, SRCPAINT);
     }
-    memDC.SelectObject(oldBitmap);
 }

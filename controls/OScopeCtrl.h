@@ -5,7 +5,8 @@
 //
 // Two layers of the client size are kept: the frame (background, border, grid, captions),
 // drawn only when a setting changes, and the trace, scrolled in place for every value.
-// Painting ORs the trace over the frame in a temporary bitmap and copies that to the window.
+// Painting ORs the trace over the frame for the parts of the window to be painted; a new value
+// moves the window's picture with the trace and paints only the columns that changed.
 
 #include "framework/CString.h"
 #include "framework/CWnd.h"
@@ -68,6 +69,8 @@ public:
     CBitmap m_bmpFrame;
     CBitmap m_bmpTrace;
     CPen m_penFill;
+    // The frame is the same one scroll step to the right wherever the trace moves.
+    bool m_bFrameRepeats = false;
 
 protected:
     void OnPaint();
@@ -85,4 +88,9 @@ private:
     void UpdatePixelsPerUnit();
     // The row `value` is plotted on.
     int RowOf(double value) const;
+    // The part of the plot the trace moves in, its left border aside.
+    CRect MovingArea() const;
+    bool FrameRepeatsEveryStep();
+    // Shows the trace moved by a step and its newest columns.
+    void ShowScrolledTrace();
 };

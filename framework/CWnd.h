@@ -106,6 +106,7 @@ public:
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
     void UpdateWindow();
+    void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr);
     CDC* GetDC();
     CDC* GetWindowDC();
     int ReleaseDC(CDC* dc);

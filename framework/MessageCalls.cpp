@@ -52,6 +52,7 @@ LRESULT DispatchMessage(const MSG* msg)
         const LRESULT result = fw::CallProcedure(w, WM_PAINT, 0, 0);
         if (Window* still = fw::FromHandle(msg->hwnd)) {
             still->needs_paint = false;
+            still->invalid.clear();
             fw::Notify(still, fw::Change::Invalidated);
         }
         return result;

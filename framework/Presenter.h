@@ -13,7 +13,7 @@ namespace fw {
 
 enum class Change {
     Text, Enabled, Shown, ReadOnly, Check, Items, Selection, Columns, Rows, Images,
-    Rect, Font, ExtendedStyle, Tools, Invalidated, ActivePage
+    Rect, Font, ExtendedStyle, Tools, Invalidated, ActivePage, Scrolled
 };
 
 enum class CursorKind { Arrow, Wait, Custom };

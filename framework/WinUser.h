@@ -56,6 +56,9 @@ BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
 BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
 BOOL InvalidateRect(HWND window, LPCRECT rect, BOOL erase);
 BOOL UpdateWindow(HWND window);
+// Moves the client area's pixels within `rect` (nullptr: all) by (dx, dy), clipped to `clip`;
+// what the move uncovers is invalidated.
+BOOL ScrollWindow(HWND window, int dx, int dy, LPCRECT rect, LPCRECT clip);
 
 HWND SetFocus(HWND window);
 HWND GetFocus();

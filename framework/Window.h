@@ -59,6 +59,8 @@ public:
     HFONT font = nullptr;
     bool destroying = false;
     bool needs_paint = false;
+    // The update region: the parts of the client area the next WM_PAINT is to draw.
+    std::vector<CRect> invalid;
 
     ModuleState* module = nullptr;        // current while its procedure runs: its creator's
     CWnd* object = nullptr;               // the attached C++ object, when any
@@ -88,6 +90,15 @@ public:
     // The window's own picture, drawn by its WM_PAINT handler through its device contexts,
     // at the screen's density (gdi::ScreenScale device pixels per pixel of `rect`).
     gdi::Raster raster;
+    // The parts of the raster drawn since the presenter last took them (Change::Invalidated).
+    std::vector<CRect> damage;
+    // The raster's pixels within `rect` moved by (dx, dy) (Change::Scrolled): the presenter
+    // moves what it shows the same way instead of showing the whole raster again.
+    struct Scroll {
+        int dx = 0;
+        int dy = 0;
+        CRect rect;
+    } scroll;
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool enabled() const { return (style & WS_DISABLED) == 0; }

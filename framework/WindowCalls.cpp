@@ -10,6 +10,7 @@
 #include "framework/MessageLoop.h"
 #include "framework/WinUser.h"
 #include "framework/WindowProcedure.h"
+#include "framework/gdi/DeviceContext.h"
 
 using fw::Change;
 using fw::Window;
@@ -337,13 +338,25 @@ BOOL SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement)
     return TRUE;
 }
 
-BOOL InvalidateRect(HWND handle, LPCRECT, BOOL)
+namespace {
+constexpr std::size_t kUpdateParts = 8;
+}
+
+BOOL InvalidateRect(HWND handle, LPCRECT rect, BOOL)
 {
     Window* w = fw::FromHandle(handle);
     if (w == nullptr)
         return FALSE;
     if (w->kind == fw::WindowKind::Generic || w->kind == fw::WindowKind::Frame) {
         w->needs_paint = true;
+        w->invalid.push_back(rect != nullptr ? CRect(rect) : w->client_rect());
+        // A region of many parts is kept as its bounds.
+        if (w->invalid.size() > kUpdateParts) {
+            CRect bounds;
+            for (const CRect& r : w->invalid)
+                bounds.UnionRect(bounds, r);
+            w->invalid = {bounds};
+        }
         fw::MessageLoop::instance().invalidate(handle);
     } else {
         fw::Notify(w, Change::Invalidated);
@@ -359,7 +372,67 @@ BOOL UpdateWindow(HWND handle)
     if (w->needs_paint) {
         fw::CallProcedure(w, WM_PAINT, 0, 0);
         w->needs_paint = false;
+        w->invalid.clear();
         fw::Notify(w, Change::Invalidated);
     }
+    return TRUE;
+}
+
+BOOL ScrollWindow(HWND handle, int dx, int dy, LPCRECT rect, LPCRECT clip)
+{
+    Window* w = fw::FromHandle(handle);
+    if (w == nullptr)
+        return FALSE;
+    const CRect client = w->client_rect();
+    CRect area = rect != nullptr ? CRect(rect) : client;
+    if (clip != nullptr)
+        area.IntersectRect(area, *clip);
+    area.IntersectRect(area, client);
+    // The raster holds the window at the screen's density: the move is in its pixels.
+    const int scale = gdi::ScreenScale();
+    // A raster not yet painted at the window's size has nothing to move: all of it is painted.
+    if (w->raster.Width() != client.Width() * scale || w->raster.Height() != client.Height() * scale) {
+        InvalidateRect(handle, nullptr, TRUE);
+        return TRUE;
+    }
+    if (area.IsRectEmpty())
+        return TRUE;
+    // Each row of the area takes the part of its source row that lies in the area; rows are
+    // moved in the order that reads each before it is written.
+    gdi::Raster& raster = w->raster;
+    const int left = area.left * scale, right = area.right * scale;
+    const int top = area.top * scale, bottom = area.bottom * scale;
+    const int move_x = dx * scale, move_y = dy * scale;
+    const int to_left = std::max(left, left + move_x);
+    const int to_right = std::min(right, right + move_x);
+    const auto move_row = [&](int y) {
+        const int from_y = y - move_y;
+        if (from_y < top || from_y >= bottom || to_right <= to_left)
+            return;
+        const gdi::Pixel* from = raster.Row(from_y) + (to_left - move_x);
+        std::memmove(raster.Row(y) + to_left, from, static_cast<std::size_t>(to_right - to_left) * sizeof(gdi::Pixel));
+    };
+    if (move_y > 0)
+        for (int y = bottom - 1; y >= top; --y)
+            move_row(y);
+    else
+        for (int y = top; y < bottom; ++y)
+            move_row(y);
+    w->scroll = {dx, dy, area};
+    fw::Notify(w, Change::Scrolled);
+    // What the move uncovered is to be painted; a pending update moves with the pixels.
+    std::vector<CRect> moved;
+    for (CRect r : w->invalid) {
+        r.OffsetRect(dx, dy);
+        moved.push_back(r);
+    }
+    w->invalid.insert(w->invalid.end(), moved.begin(), moved.end());
+    CRect uncovered;
+    if (dx != 0 && uncovered.IntersectRect(area, dx > 0 ? CRect(area.left, area.top, area.left + dx, area.bottom)
+                                                        : CRect(area.right + dx, area.top, area.right, area.bottom)))
+        InvalidateRect(handle, uncovered, TRUE);
+    if (dy != 0 && uncovered.IntersectRect(area, dy > 0 ? CRect(area.left, area.top, area.right, area.top + dy)
+                                                        : CRect(area.left, area.bottom + dy, area.right, area.bottom)))
+        InvalidateRect(handle, uncovered, TRUE);
     return TRUE;
 }

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
+
+#include "machine/adapter/AnswerHold.h"
 
 namespace machine {
 
@@ -21,6 +24,13 @@ public:
     // restart. `parameters` are the values of its driver key (name to text), when a
     // registry exists; an empty map keeps the adapter's current settings.
     virtual void restart(const std::map<std::string, std::string>& parameters) = 0;
+    // How long the answer just given to a query of `oid` holds, for a reader that answers the
+    // same query again itself; nothing when every query is to reach the adapter.
+    virtual std::optional<AnswerHold> hold(std::uint32_t oid)
+    {
+        (void)oid;
+        return std::nullopt;
+    }
 };
 
 }  // namespace machine

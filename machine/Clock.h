@@ -46,6 +46,9 @@ public:
     void wait_until(std::uint64_t deadline_ms) override;
     void wake() override;
     bool is_virtual() const override { return false; }
+    // The steady clock's reading (ns) at the machine's start, from which any process on this
+    // computer reads the same machine time.
+    std::int64_t start_ns() const { return m_start_ns; }
 
 private:
     std::int64_t m_start_ns;

@@ -36,6 +36,7 @@ public:
 
     Clock& clock() { return m_clock; }
     Faults& faults() { return m_faults; }
+    const Faults& faults() const { return m_faults; }
     const Scenario& scenario() const { return m_scenario; }
     // The machine's own directory: its registry hive lives there, and whatever else of the
     // machine is to outlast the program (its Windows directory, for one) belongs inside it.
@@ -62,6 +63,16 @@ public:
 
     const std::vector<LoggedRequest>& request_log() const { return m_driver.log(); }
     void clear_request_log() { m_driver.clear_log(); }
+    // A device-control request that a reader answered itself, from an answer that still held.
+    void record_request(LoggedRequest entry) { m_driver.record(std::move(entry)); }
+    // How long the answer device_control just gave to this request holds (see AnswerHold);
+    // nothing when the request may change the machine.
+    std::optional<AnswerHold> device_control_hold(std::uint32_t device, std::uint32_t code,
+                                                  const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
+                                                  std::uint32_t output_size) const
+    {
+        return m_driver.hold(device, code, memory, input_size, output_size);
+    }
     // The requests that reached the adapter (queries and sets), in order.
     std::vector<LoggedRequest> adapter_requests() const;
 

@@ -9,7 +9,7 @@
 namespace machine {
 
 namespace {
-constexpr std::uint32_t kHeaderSize = 8;
+constexpr std::uint32_t kHeaderSize = ProtocolDriver::kRecordHeaderSize;
 
 std::uint32_t read_u32(const std::vector<std::uint8_t>& memory, std::size_t offset)
 {
@@ -74,16 +74,7 @@ ControlResult ProtocolDriver::control(std::uint32_t device, std::uint32_t code, 
                                       std::uint32_t input_size, std::uint32_t output_size, const BindTarget& target)
 {
     input_size = std::min<std::uint32_t>(input_size, static_cast<std::uint32_t>(memory.size()));
-    LoggedRequest entry;
-    entry.code = code;
-    entry.input_size = input_size;
-    if (code != ioctl::kUnbindEvent && input_size >= kHeaderSize) {
-        entry.oid = read_u32(memory, 0);
-        entry.length = read_u32(memory, 4);
-        entry.data.assign(memory.begin() + kHeaderSize, memory.begin() + input_size);
-    } else {
-        entry.data.assign(memory.begin(), memory.begin() + input_size);
-    }
+    LoggedRequest entry = log_entry(code, memory, input_size);
 
     ControlResult result;
     auto it = m_devices.find(device);
@@ -113,10 +104,47 @@ ControlResult ProtocolDriver::control(std::uint32_t device, std::uint32_t code, 
         result.error = kErrorInvalidFunction;
     }
     entry.succeeded = result.ok;
+    record(std::move(entry));
+    return result;
+}
+
+LoggedRequest ProtocolDriver::log_entry(std::uint32_t code, const std::vector<std::uint8_t>& memory,
+                                        std::uint32_t input_size)
+{
+    input_size = std::min<std::uint32_t>(input_size, static_cast<std::uint32_t>(memory.size()));
+    LoggedRequest entry;
+    entry.code = code;
+    entry.input_size = input_size;
+    if (code != ioctl::kUnbindEvent && input_size >= kHeaderSize) {
+        entry.oid = read_u32(memory, 0);
+        entry.length = read_u32(memory, 4);
+        entry.data.assign(memory.begin() + kHeaderSize, memory.begin() + input_size);
+    } else {
+        entry.data.assign(memory.begin(), memory.begin() + input_size);
+    }
+    return entry;
+}
+
+void ProtocolDriver::record(LoggedRequest entry)
+{
     if (m_log.size() >= kLogLimit)
         m_log.erase(m_log.begin(), m_log.begin() + static_cast<std::ptrdiff_t>(kLogLimit / 2));
     m_log.push_back(std::move(entry));
-    return result;
+}
+
+std::optional<AnswerHold> ProtocolDriver::hold(std::uint32_t device, std::uint32_t code,
+                                               const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
+                                               std::uint32_t output_size) const
+{
+    // Queries and the unbind-event poll only read; every other request may change something.
+    if (code != ioctl::kQuery && code != ioctl::kUnbindEvent)
+        return std::nullopt;
+    input_size = std::min<std::uint32_t>(input_size, static_cast<std::uint32_t>(memory.size()));
+    const std::uint32_t oid = code == ioctl::kQuery && input_size >= kHeaderSize ? read_u32(memory, 0) : 0;
+    const bool reaches_adapter = code == ioctl::kQuery && m_devices.contains(device) && !injected_failure(code, oid) &&
+                                 input_size >= kHeaderSize && m_bound && output_size >= kHeaderSize;
+    // An answer the driver gives itself holds until the driver changes.
+    return reaches_adapter ? m_adapter->hold(oid) : AnswerHold{};
 }
 
 ControlResult ProtocolDriver::pass_to_adapter(std::uint32_t code, const std::vector<std::uint8_t>& memory,

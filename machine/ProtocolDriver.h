@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,19 @@ public:
 
     ProtocolDriver(const Faults& faults, std::unique_ptr<Adapter> adapter);
 
+    // A query's or a set's record begins with the identifier and the length of its data.
+    static constexpr std::uint32_t kRecordHeaderSize = 8;
+
     std::uint32_t open(DeviceKind kind);
     bool close(std::uint32_t device);
     ControlResult control(std::uint32_t device, std::uint32_t code, const std::vector<std::uint8_t>& memory,
                           std::uint32_t input_size, std::uint32_t output_size, const BindTarget& target);
+
+    // How long the answer `control` just gave holds, for a reader that answers the same request
+    // again itself; nothing for a request that changes the driver or the adapter, which must
+    // always reach them.
+    std::optional<AnswerHold> hold(std::uint32_t device, std::uint32_t code, const std::vector<std::uint8_t>& memory,
+                                   std::uint32_t input_size, std::uint32_t output_size) const;
 
     // The binding goes away under the driver (adapter removed, miniport restarted, service
     // stopped); with `signal` the unbind-event poll of every opener that had bound reports it.
@@ -55,6 +65,10 @@ public:
     static constexpr std::size_t kLogLimit = 4096;
     const std::vector<LoggedRequest>& log() const { return m_log; }
     void clear_log() { m_log.clear(); }
+    // A request as the log keeps it (whether it succeeded aside), and the keeping of one that
+    // was answered elsewhere from what the driver answered before.
+    static LoggedRequest log_entry(std::uint32_t code, const std::vector<std::uint8_t>& memory, std::uint32_t input_size);
+    void record(LoggedRequest entry);
 
 private:
     // One open handle of a device. Each opener binds on its own; the binding itself is the

@@ -24,6 +24,7 @@
 #include "qtview/Images.h"
 #include "qtview/MenuEntries.h"
 #include "qtview/RasterAccessible.h"
+#include "qtview/RasterWidget.h"
 
 namespace qtview {
 
@@ -141,11 +142,15 @@ void QtPresenter::window_destroyed(HWND window)
 
 void QtPresenter::window_changed(HWND window, fw::Change what)
 {
-    // A new picture of an owner-drawn window repaints that widget alone, not the whole tree.
-    if (what == fw::Change::Invalidated) {
+    // A new picture of an owner-drawn window repaints the parts of that widget that were drawn,
+    // not the whole tree; a moved picture moves what the widget shows.
+    if (what == fw::Change::Invalidated || what == fw::Change::Scrolled) {
         auto it = m_views.find(window);
         if (it != m_views.end() && it->second->kind() == fw::WindowKind::Generic && it->second->widget() != nullptr) {
-            it->second->widget()->update();
+            if (auto* raster = dynamic_cast<RasterWidget*>(it->second->widget()))
+                what == fw::Change::Scrolled ? raster->show_scroll() : raster->show_damage();
+            else
+                it->second->widget()->update();
             AnnounceRasterValue(it->second->widget(), window);
             return;
         }

@@ -1,13 +1,14 @@
 #include "qtview/RasterWidget.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "framework/Input.h"
 #include "framework/Window.h"
-#include "qtview/Images.h"
 
 namespace qtview {
 
@@ -20,7 +21,67 @@ RasterWidget::RasterWidget(HWND window, InputQueue& inputs, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void RasterWidget::paintEvent(QPaintEvent*)
+namespace {
+
+// The raster pixel widget pixel `w` shows, on an axis of `widget_size` pixels showing `raster_size`:
+// the nearest one. Whole and partial paints map alike, so a part painted alone matches the rest.
+int SourceOf(int w, int widget_size, int raster_size)
+{
+    return static_cast<int>(((2LL * w + 1) * raster_size) / (2LL * widget_size));
+}
+
+// The first widget pixel whose source is `a` or beyond.
+int FirstShowing(int a, int widget_size, int raster_size)
+{
+    const long long needed = 2LL * a * widget_size - raster_size;
+    if (needed <= 0)
+        return 0;
+    return static_cast<int>(std::min<long long>((needed + 2LL * raster_size - 1) / (2LL * raster_size), widget_size));
+}
+
+}  // namespace
+
+QRect RasterWidget::showing(const fw::Window& window, const RECT& r) const
+{
+    // The framework names parts in the window's own units, whatever the density of its raster.
+    const int left = FirstShowing(r.left, width(), window.rect.Width());
+    const int top = FirstShowing(r.top, height(), window.rect.Height());
+    return QRect(QPoint(left, top), QPoint(FirstShowing(r.right, width(), window.rect.Width()) - 1,
+                                           FirstShowing(r.bottom, height(), window.rect.Height()) - 1));
+}
+
+void RasterWidget::show_damage()
+{
+    fw::Window* w = fw::FromHandle(m_window);
+    if (w == nullptr)
+        return;
+    if (w->raster.IsEmpty() || w->rect.IsRectEmpty() || width() == 0 || height() == 0) {
+        update();
+    } else {
+        QRegion region;
+        for (const CRect& r : w->damage)
+            region += showing(*w, r);
+        update(region);
+    }
+    w->damage.clear();
+}
+
+void RasterWidget::show_scroll()
+{
+    const fw::Window* w = fw::FromHandle(m_window);
+    if (w == nullptr || w->raster.IsEmpty() || w->rect.IsRectEmpty() || width() == 0 || height() == 0)
+        return;
+    const QRect area = showing(*w, w->scroll.rect);
+    // A move along an axis the widget shows at another scale is no whole number of its pixels.
+    const bool same_x = w->scroll.dx == 0 || w->rect.Width() == width();
+    const bool same_y = w->scroll.dy == 0 || w->rect.Height() == height();
+    if (same_x && same_y)
+        scroll(w->scroll.dx, w->scroll.dy, area);
+    else
+        update(area);
+}
+
+void RasterWidget::paintEvent(QPaintEvent* event)
 {
     const fw::Window* w = fw::FromHandle(m_window);
     QPainter painter(this);
@@ -28,14 +89,27 @@ void RasterWidget::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), palette().window());
         return;
     }
-    // A picture drawn at the screen's density is shown pixel for pixel, not scaled up.
-    QImage image = ToImage(w->raster);
-    if (w->rect.Width() > 0)
-        image.setDevicePixelRatio(std::max(1, w->raster.Width() / w->rect.Width()));
-    if (image.deviceIndependentSize().toSize() == size())
-        painter.drawImage(0, 0, image);
-    else
-        painter.drawImage(rect(), image);
+    // Only the parts asked for are made and drawn: a scrolling chart asks for a few columns. They
+    // are made at the screen's density, so a picture drawn at that density is shown pixel for pixel.
+    const gdi::Raster& raster = w->raster;
+    const int ratio = std::max(1, qRound(devicePixelRatioF()));
+    for (const QRect& part : event->region()) {
+        const QRect inside = part & rect();
+        if (inside.isEmpty())
+            continue;
+        QImage image(inside.size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        std::vector<int> columns(static_cast<std::size_t>(image.width()));
+        for (int x = 0; x < image.width(); ++x)
+            columns[static_cast<std::size_t>(x)] = SourceOf(inside.left() * ratio + x, width() * ratio, raster.Width());
+        for (int y = 0; y < image.height(); ++y) {
+            const gdi::Pixel* source = raster.Row(SourceOf(inside.top() * ratio + y, height() * ratio, raster.Height()));
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = 0xFF000000u | source[columns[static_cast<std::size_t>(x)]];
+        }
+        painter.drawImage(inside.topLeft(), image);
+    }
 }
 
 POINT RasterWidget::ToWindow(QPoint point) const

@@ -7,12 +7,21 @@
 #include "framework/Messages.h"
 #include "qtview/InputQueue.h"
 
+namespace fw {
+class Window;
+}
+
 namespace qtview {
 
 class RasterWidget final : public QWidget {
 public:
     RasterWidget(HWND window, InputQueue& inputs, QWidget* parent);
     HWND window() const { return m_window; }
+
+    // Repaints the parts of the window's raster drawn since the last call.
+    void show_damage();
+    // Moves what the widget shows as the window's raster was moved (its last ScrollWindow).
+    void show_scroll();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,6 +31,8 @@ protected:
 private:
     // A point of the widget in the window's own client pixels.
     POINT ToWindow(QPoint point) const;
+    // The widget's pixels that show the raster's pixels within `r`.
+    QRect showing(const fw::Window& window, const RECT& r) const;
 
     HWND m_window;
     InputQueue& m_inputs;

@@ -202,6 +202,29 @@ row baseline "Qt 6 baseline (tray icon)" 3 "tray icon"
 row baseline "Qt 6 baseline (window)" 4 window
 row floor "Qt 6 floor (tray icon, empty 1 s timer)" 3 "tray icon"
 
+# The goals, each beside the figure it is measured against. The machine service's process is
+# counted with the program that started it.
+sum() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-") print "-"; else print a + b }'; }
+goal() {
+  local label=$1 value=$2 limit=$3 unit=$4 scale=$5
+  awk -v l="$label" -v v="$value" -v m="$limit" -v u="$unit" -v s="$scale" 'BEGIN {
+    if (v == "-" || m == "-") { printf "| %s | - | - | not measured |\n", l; exit }
+    printf "| %s | %.1f %s | %.1f %s | %s |\n", l, v / s, u, m / s, u, (v <= m ? "met" : "NOT MET") }'
+}
+floor_cpu=$(med floor 9); floor_switches=$(med floor 10); floor_rss=$(med floor 7); base_cpu=$(med baseline 9)
+tray_cpu=$(sum "$(med tray 9)" "$(med tray-service 9)")
+tray_switches=$(sum "$(med tray 10)" "$(med tray-service 10)")
+status_cpu=$(sum "$(med window-0 9)" "$(med window-0-service 9)")
+scaled_limit() { awk -v v="$1" -v f="$2" -v a="${3:-0}" 'BEGIN { if (v == "-") print "-"; else print v * f + a }'; }
+echo
+echo "| goal | measured | limit | |"
+echo "|---|---|---|---|"
+goal "tray with its service: CPU at most 1.5 x the floor's" "$tray_cpu" "$(scaled_limit "$floor_cpu" 1.5)" ms 1000
+goal "tray with its service: context switches at most 1.5 x the floor's" "$tray_switches" "$(scaled_limit "$floor_switches" 1.5)" "" 1
+goal "tray: RSS at most 3 MB above the floor's" "$(med tray 7)" "$(scaled_limit "$floor_rss" 1 3072)" MB 1024
+goal "window on Connection Status with its service: CPU at most 0.25 x the baseline's" "$status_cpu" "$(scaled_limit "$base_cpu" 0.25)" ms 1000
+goal "window on Statistics: CPU at most 0.25 x the baseline's" "$(med window-3 9)" "$(scaled_limit "$base_cpu" 0.25)" ms 1000
+
 # The snapshots, which run the machine's clock in virtual time: wall time of the whole run,
 # the median of the rounds (the goal: well under 2 s each).
 snapshot_ms() {

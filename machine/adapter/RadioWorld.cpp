@@ -2,13 +2,8 @@
 
 #include <utility>
 
-#include "machine/adapter/PseudoRandom.h"
 
 namespace machine {
-
-namespace {
-constexpr std::uint64_t kNoiseSlotMs = 1000;
-}
 
 RadioWorld::RadioWorld(const WirelessScenario& scenario)
     : m_networks(scenario.networks),
@@ -45,9 +40,9 @@ bool RadioWorld::reachable(std::size_t index) const
     return network.on && network.signal_dbm >= m_sensitivity_dbm;
 }
 
-int RadioWorld::signal_dbm(std::size_t index, std::uint64_t now_ms) const
+SignalMotion RadioWorld::signal_motion(std::size_t index) const
 {
-    return m_networks[index].signal_dbm + noise_offset(m_seed, index, now_ms / kNoiseSlotMs, m_noise_dbm);
+    return {m_networks[index].signal_dbm, m_seed, index, m_noise_dbm};
 }
 
 std::vector<ScanRecord> RadioWorld::scan(std::uint64_t now_ms) const

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "machine/adapter/AnswerHold.h"
 #include "machine/adapter/RadioNetwork.h"
 #include "machine/adapter/ScanRecord.h"
 #include "machine/adapter/WirelessScenario.h"
@@ -27,7 +28,9 @@ public:
     // Switched on and strong enough to be heard (judged before noise, so a network at the
     // edge does not flicker).
     bool reachable(std::size_t index) const;
-    int signal_dbm(std::size_t index, std::uint64_t now_ms) const;
+    int signal_dbm(std::size_t index, std::uint64_t now_ms) const { return signal_at(signal_motion(index), now_ms); }
+    // The network's signal at the station as a function of time, until the world next changes.
+    SignalMotion signal_motion(std::size_t index) const;
     // What a scan completing at `now_ms` reports; a network reported twice comes again at the end.
     std::vector<ScanRecord> scan(std::uint64_t now_ms) const;
 

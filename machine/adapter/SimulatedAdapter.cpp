@@ -91,6 +91,28 @@ bool SimulatedAdapter::set(std::uint32_t oid, std::span<const std::uint8_t> data
     return apply(oid, data);
 }
 
+std::optional<AnswerHold> SimulatedAdapter::hold(std::uint32_t oid)
+{
+    std::lock_guard lock(m_mutex);
+    AnswerHold hold;
+    // The station's state moves by itself only at the world's events and a scan's end; between
+    // them only the signal's noise and the traffic counters move, and both are functions of time.
+    std::optional<std::uint64_t> next = m_world.next_event_ms();
+    if (m_scan_done_ms && (!next || *m_scan_done_ms < *next))
+        next = m_scan_done_ms;
+    if (next)
+        hold.until_ms = *next;
+    if (joined() && oid == oid::kRssi) {
+        hold.motion = AnswerHold::Motion::Signal;
+        hold.signal = m_world.signal_motion(*joined());
+    } else if (joined() && oid == oid::kTrafficCounters) {
+        hold.motion = AnswerHold::Motion::Traffic;
+        hold.from_ms = m_updated_ms;
+        hold.traffic = m_counters.state();
+    }
+    return hold;
+}
+
 bool SimulatedAdapter::answer(std::uint32_t oid, std::span<std::uint8_t> data)
 {
     const auto needs = [&](std::size_t size) { return fits(data, size); };

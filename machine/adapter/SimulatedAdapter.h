@@ -28,6 +28,7 @@ public:
     bool query(std::uint32_t oid, std::span<std::uint8_t> data) override;
     bool set(std::uint32_t oid, std::span<const std::uint8_t> data) override;
     void restart(const std::map<std::string, std::string>& parameters) override;
+    std::optional<AnswerHold> hold(std::uint32_t oid) override;
 
     // For tests and the machine's own views.
     bool link_up();

@@ -1,5 +1,6 @@
 #include "machine/service/MachineService.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -12,7 +13,9 @@
 #include <unistd.h>
 
 #include "machine/Machine.h"
+#include "machine/service/AnswerHolds.h"
 #include "machine/service/MachineControl.h"
+#include "machine/service/PortCodec.h"
 #include "machine/service/PortOperations.h"
 #include "machine/service/PortServer.h"
 #include "machine/service/UnixAddress.h"
@@ -40,6 +43,7 @@ struct MachineService::Client {
     bool closing = false;  // the stream cannot be followed any more: drop it once answered
     bool program = false;  // it has made machine calls, not only control requests
     std::vector<std::uint32_t> devices;  // the protocol driver's devices it holds open
+    std::optional<std::uint32_t> slot;   // its ring in the shared state
 };
 
 MachineService::MachineService(std::ostream& log) : m_log(log)
@@ -158,15 +162,57 @@ nlohmann::json MachineService::handle(Machine& machine, const nlohmann::json& me
     const nlohmann::json& arguments = found == message.end() ? no_arguments : *found;
     if (operation == kHelloOperation)
         return answer(nullptr);
+    if (m_shared)
+        take_logged(machine);
+    nlohmann::json reply;
     try {
-        if (auto result = serve_port_call(machine, operation, arguments))
-            return answer(std::move(*result));
-        if (auto result = serve_control(machine, operation, arguments))
-            return answer(std::move(*result));
+        if (auto result = serve_port_call(machine, operation, arguments)) {
+            reply = answer(std::move(*result));
+            if (m_shared)
+                if (const std::optional<AnswerHold> hold = answer_hold(machine, operation, arguments)) {
+                    reply["k"] = *hold;
+                    reply["g"] = m_shared->generation();
+                    return reply;
+                }
+        } else if (auto control = serve_control(machine, operation, arguments)) {
+            reply = answer(std::move(*control));
+        } else {
+            reply = refusal("unknown request \"" + operation + "\"");
+        }
     } catch (const std::exception& e) {
-        return refusal(operation + ": " + e.what());
+        reply = refusal(operation + ": " + e.what());
     }
-    return refusal("unknown request \"" + operation + "\"");
+    // Anything but a pure read may have changed the machine: every program's next call asks.
+    if (m_shared)
+        m_shared->bump();
+    return reply;
+}
+
+void MachineService::welcome(Client& client, nlohmann::json& reply)
+{
+    if (!m_shared)
+        return;
+    if (!client.slot)
+        client.slot = m_shared->take_slot();
+    if (client.slot)
+        reply["r"] = {{"state", m_endpoint.state.string()}, {"slot", *client.slot}};
+}
+
+void MachineService::take_logged(Machine& machine)
+{
+    for (LoggedRequest& request : m_shared->take_logged())
+        machine.record_request(std::move(request));
+}
+
+void MachineService::share(Machine& machine)
+{
+    const auto* clock = dynamic_cast<const RealClock*>(&machine.clock());
+    if (m_shared || clock == nullptr || m_endpoint.state.empty())
+        return;
+    m_shared = SharedMachineState::create(m_endpoint.state, clock->start_ns());
+    if (!m_shared)
+        m_log << "zephra-machine: cannot share the machine's state in " << m_endpoint.state.string()
+              << "; every call is a round trip" << std::endl;
 }
 
 bool MachineService::read_from(Machine& machine, Client& client)
@@ -206,7 +252,9 @@ bool MachineService::read_from(Machine& machine, Client& client)
         } else if (status == FrameReader::Status::Malformed) {
             refuse(client, "a message that is not a CBOR map");
         } else {
-            const nlohmann::json reply = handle(machine, message);
+            nlohmann::json reply = handle(machine, message);
+            if (!reply.contains("e") && message["op"] == kHelloOperation)
+                welcome(client, reply);
             if (reply.contains("e"))
                 m_log << "zephra-machine: refused a request: " << reply["e"].get<std::string>() << std::endl;
             else
@@ -232,18 +280,23 @@ void MachineService::note_devices(Client& client, const nlohmann::json& request,
 
 void MachineService::release(Machine& machine, const Client& client)
 {
+    // What it answered itself is logged before anything of its leaving.
+    if (m_shared) {
+        take_logged(machine);
+        if (client.slot)
+            m_shared->free_slot(*client.slot);
+    }
     // As the system does for a process that ends, its open devices are closed for it.
     for (const std::uint32_t device : client.devices)
         machine.close_device(device);
-    if (!client.program)
-        return;
-    for (const auto& other : m_clients)
-        if (other->program)
-            return;
+    const bool last_program =
+        client.program && std::none_of(m_clients.begin(), m_clients.end(), [](const auto& other) { return other->program; });
     // No program is left on the machine: the protocol driver's service, which programs start on
     // demand, stops with the last of them, so the next program finds the machine as after a boot.
-    if (machine.service_state() == ServiceState::Running)
+    if (last_program && machine.service_state() == ServiceState::Running)
         machine.stop_service(kDriverServiceName);
+    if (m_shared)
+        m_shared->bump();
 }
 
 bool MachineService::flush(Client& client)
@@ -262,6 +315,14 @@ bool MachineService::flush(Client& client)
 }
 
 void MachineService::run(Machine& machine, std::uint64_t idle_stop_ms)
+{
+    share(machine);
+    serve(machine, idle_stop_ms);
+    if (m_shared)
+        take_logged(machine);
+}
+
+void MachineService::serve(Machine& machine, std::uint64_t idle_stop_ms)
 {
     std::uint64_t idle_since = steady_ms();
     for (;;) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "machine/service/ServiceEndpoint.h"
+#include "machine/service/SharedMachineState.h"
 #include "machine/service/Wire.h"
 
 namespace machine {
@@ -39,11 +40,13 @@ public:
     // Makes run() return; safe in a signal handler.
     void stop();
 
-    // The answer to one request message, as run() sends it back.
+    // The answer to one request message, as run() sends it back. An answer that holds while the
+    // machine is unchanged says so, with the generation it holds for, when the state is shared.
     nlohmann::json handle(Machine& machine, const nlohmann::json& message);
 
 private:
     struct Client;
+    void serve(Machine& machine, std::uint64_t idle_stop_ms);
     void accept_client();
     // False when the client is to be dropped.
     bool read_from(Machine& machine, Client& client);
@@ -53,6 +56,12 @@ private:
     void note_devices(Client& client, const nlohmann::json& request, const nlohmann::json& reply);
     // What the machine does when `client` has left (it is no longer among the clients).
     void release(Machine& machine, const Client& client);
+    // A program that said hello gets the shared state's file and a ring of its own.
+    void welcome(Client& client, nlohmann::json& reply);
+    // The requests the programs answered themselves go into the driver's log.
+    void take_logged(Machine& machine);
+    // Shares the machine's state in memory when its clock is one every process can read.
+    void share(Machine& machine);
 
     std::ostream& m_log;
     ServiceEndpoint m_endpoint;
@@ -60,6 +69,7 @@ private:
     int m_listen_fd = -1;
     int m_stop_pipe[2] = {-1, -1};
     std::vector<std::unique_ptr<Client>> m_clients;
+    std::unique_ptr<SharedMachineState> m_shared;
 };
 
 }  // namespace machine::service

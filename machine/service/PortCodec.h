@@ -9,6 +9,7 @@
 
 #include "machine/MachineTypes.h"
 #include "machine/RegistryTypes.h"
+#include "machine/adapter/AnswerHold.h"
 
 namespace machine {
 
@@ -29,6 +30,10 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RegistryKeyResult, error, created)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RegistryKeyInfo, error, sub_keys, max_sub_key_length, values,
                                    max_value_name_length, max_value_length)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RegistryName, error, name)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SignalMotion, level_dbm, seed, stream, noise_dbm)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TrafficDirection, rate, bytes, fraction, stream)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TrafficState, tx, rx, seed, variation_percent)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(AnswerHold, until_ms, motion, signal, from_ms, traffic)
 
 void to_json(nlohmann::json& j, const ControlResult& value);
 void from_json(const nlohmann::json& j, ControlResult& value);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "machine/ErrorCodes.h"
+#include "machine/ProtocolDriver.h"
 #include "machine/service/PortCodec.h"
 #include "machine/service/PortOperations.h"
 #include "machine/service/Wire.h"
@@ -19,6 +20,18 @@ using nlohmann::json;
 constexpr std::chrono::milliseconds kReconnectInterval{200};
 
 std::uint32_t root_number(RegistryRoot root) { return static_cast<std::uint32_t>(root); }
+
+// Kept answers are few (a program repeats the same reads); past this many the oldest reads are
+// no longer worth keeping and all go.
+constexpr std::size_t kHeldLimit = 64;
+
+std::string key_of(const char* operation, const json& arguments)
+{
+    std::string key(operation);
+    key += '\0';
+    json::to_cbor(arguments, key);
+    return key;
+}
 
 }  // namespace
 
@@ -44,6 +57,7 @@ bool RemoteMachine::agree_on_version()
     const auto version = reply->find("v");
     if (version != reply->end() && *version == kProtocolVersion) {
         m_other_version.reset();
+        share(*reply);
         return true;
     }
     m_other_version = version != reply->end() && version->is_number_unsigned() ? version->get<std::uint32_t>() : 0;
@@ -51,11 +65,92 @@ bool RemoteMachine::agree_on_version()
     return false;
 }
 
-std::optional<json> RemoteMachine::call(const char* operation, json arguments, std::string* refusal)
+void RemoteMachine::share(const json& hello)
+{
+    forget();
+    const auto result = hello.find("r");
+    if (result == hello.end() || !result->is_object())
+        return;
+    try {
+        const std::uint32_t slot = result->at("slot").get<std::uint32_t>();
+        m_shared = SharedMachineState::open(result->at("state").get<std::string>());
+        m_slot = slot;
+    } catch (const json::exception&) {
+    }
+}
+
+void RemoteMachine::forget()
+{
+    m_shared.reset();
+    m_held.clear();
+}
+
+const RemoteMachine::Held* RemoteMachine::held(const std::string& key, std::uint64_t now_ms)
+{
+    const auto it = m_held.find(key);
+    if (it == m_held.end() || it->second.generation != m_shared->generation() || now_ms >= it->second.hold.until_ms ||
+        !m_connection.quiet())
+        return nullptr;
+    return &it->second;
+}
+
+void RemoteMachine::keep(std::string key, const json& reply)
+{
+    const auto hold = reply.find("k");
+    const auto generation = reply.find("g");
+    if (!m_shared || hold == reply.end() || generation == reply.end())
+        return;
+    try {
+        Held held{reply.at("r"), generation->get<std::uint64_t>(), hold->get<AnswerHold>()};
+        if (m_held.size() >= kHeldLimit)
+            m_held.clear();
+        m_held.insert_or_assign(std::move(key), std::move(held));
+    } catch (const json::exception&) {
+    }
+}
+
+std::optional<json> RemoteMachine::send(const char* operation, json arguments)
 {
     if (!m_connection.is_open() && (std::chrono::steady_clock::now() < m_next_attempt || !connect()))
         return std::nullopt;
     std::optional<json> reply = m_connection.exchange(request(operation, std::move(arguments)), m_timeout_ms);
+    if (!reply)
+        forget();
+    return reply;
+}
+
+std::optional<json> RemoteMachine::read(const char* operation, json arguments)
+{
+    std::string key = key_of(operation, arguments);
+    if (m_shared)
+        if (const Held* kept = held(key, m_shared->now_ms()))
+            return kept->result;
+    std::optional<json> reply = send(operation, std::move(arguments));
+    if (!reply)
+        return std::nullopt;
+    const auto result = reply->find("r");
+    if (result == reply->end())
+        return std::nullopt;
+    keep(std::move(key), *reply);
+    return std::move(*result);
+}
+
+template <class T>
+T RemoteMachine::ask_read(const char* operation, T failure)
+{
+    const std::optional<json> result = read(operation, json::array());
+    if (!result)
+        return failure;
+    try {
+        return result->get<T>();
+    } catch (const json::exception&) {
+        return failure;
+    }
+}
+
+std::optional<json> RemoteMachine::call(const char* operation, json arguments, std::string* refusal)
+{
+    std::optional<json> reply = send(operation, std::move(arguments));
     if (!reply)
         return std::nullopt;
     if (const auto result = reply->find("r"); result != reply->end())
@@ -104,7 +199,7 @@ std::string RemoteMachine::windows_directory()
 }
 
 // Memory is the caller's own; only a machine that answers can refuse it.
-bool RemoteMachine::permit_allocation() { return ask(op::kPermitAllocation, json::array(), true); }
+bool RemoteMachine::permit_allocation() { return ask_read(op::kPermitAllocation, true); }
 
 OpenResult RemoteMachine::open_device(const std::string& path)
 {
@@ -117,8 +212,38 @@ ControlResult RemoteMachine::device_control(std::uint32_t device, std::uint32_t 
                                             const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
                                             std::uint32_t output_size)
 {
-    return ask(op::kDeviceControl, json::array({device, code, byte_string(memory), input_size, output_size}),
-               ControlResult{false, kErrorInvalidHandle, {}});
+    json arguments = json::array({device, code, byte_string(memory), input_size, output_size});
+    std::string key;
+    if (m_shared) {
+        key = key_of(op::kDeviceControl, arguments);
+        const std::uint64_t now = m_shared->now_ms();
+        if (const Held* kept = held(key, now)) {
+            try {
+                ControlResult result = kept->result.get<ControlResult>();
+                if (result.ok && result.output.size() > ProtocolDriver::kRecordHeaderSize)
+                    move_answer(kept->hold, now,
+                                std::span<std::uint8_t>(result.output).subspan(ProtocolDriver::kRecordHeaderSize));
+                LoggedRequest entry = ProtocolDriver::log_entry(code, memory, input_size);
+                entry.succeeded = result.ok;
+                // A request that does not fit the ring goes to the service, which logs it there.
+                if (m_shared->log(m_slot, entry))
+                    return result;
+            } catch (const json::exception&) {
+            }
+        }
+    }
+    const ControlResult failure{false, kErrorInvalidHandle, {}};
+    std::optional<json> reply = send(op::kDeviceControl, arguments);
+    if (!reply || !reply->contains("r"))
+        return failure;
+    try {
+        ControlResult result = reply->at("r").get<ControlResult>();
+        if (m_shared)
+            keep(key.empty() ? key_of(op::kDeviceControl, arguments) : std::move(key), *reply);
+        return result;
+    } catch (const json::exception&) {
+        return failure;
+    }
 }
 
 std::uint32_t RemoteMachine::open_service(const std::string& name)
@@ -143,7 +268,7 @@ std::uint32_t RemoteMachine::stop_service(const std::string& name)
 
 std::vector<ClassDevice> RemoteMachine::present_class_devices()
 {
-    return ask(op::kPresentClassDevices, json::array(), std::vector<ClassDevice>{});
+    return ask_read(op::kPresentClassDevices, std::vector<ClassDevice>{});
 }
 
 std::uint32_t RemoteMachine::restart_device(const std::string& instance_id)
@@ -151,9 +276,9 @@ std::uint32_t RemoteMachine::restart_device(const std::string& instance_id)
     return ask(op::kRestartDevice, json::array({instance_id}), kErrorNoSuchDevinst);
 }
 
-IpAdaptersAnswer RemoteMachine::ip_adapters() { return ask(op::kIpAdapters, json::array(), IpAdaptersAnswer{}); }
+IpAdaptersAnswer RemoteMachine::ip_adapters() { return ask_read(op::kIpAdapters, IpAdaptersAnswer{}); }
 
-NetworkParamsAnswer RemoteMachine::network_params() { return ask(op::kNetworkParams, json::array(), NetworkParamsAnswer{}); }
+NetworkParamsAnswer RemoteMachine::network_params() { return ask_read(op::kNetworkParams, NetworkParamsAnswer{}); }
 
 std::string RemoteMachine::host_path(const std::string& windows_path)
 {

@@ -4,15 +4,25 @@
 // devices do not open, no wireless device is present, the registry cannot be reached. Nothing
 // throws and nothing waits longer than the time limit; the next call after a service is back
 // connects again.
+//
+// A read whose answer the service said holds (a pure read, while the machine's generation in
+// the shared state is unchanged and the machine's clock before the answer's limit) is answered
+// here, moved with the clock where it moves, without waking the service; a device request so
+// answered is still logged in the driver's log, through this program's ring.
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "machine/MachinePort.h"
+#include "machine/adapter/AnswerHold.h"
 #include "machine/service/Connection.h"
+#include "machine/service/SharedMachineState.h"
 
 namespace machine::service {
 
@@ -64,7 +74,25 @@ public:
     void registry_changed_key_closed() override;
 
 private:
+    // An answer that holds, kept with the generation it holds for.
+    struct Held {
+        nlohmann::json result;
+        std::uint64_t generation = 0;
+        AnswerHold hold;
+    };
     bool agree_on_version();
+    // Maps the state a service of this version shares, as its hello named it.
+    void share(const nlohmann::json& hello);
+    // The kept answer to the call `key` names, when it still holds now.
+    const Held* held(const std::string& key, std::uint64_t now_ms);
+    void keep(std::string key, const nlohmann::json& reply);
+    void forget();
+    // The service's whole reply to a request; nothing when it is gone.
+    std::optional<nlohmann::json> send(const char* operation, nlohmann::json arguments);
+    // `call` for a port call whose answer may hold: answered from what is kept when it does.
+    std::optional<nlohmann::json> read(const char* operation, nlohmann::json arguments);
+    template <class T>
+    T ask_read(const char* operation, T failure);
     template <class T>
     T ask(const char* operation, nlohmann::json arguments, T failure);
     // What stays the same while a machine runs: kept from the last answer, so that a program
@@ -81,6 +109,9 @@ private:
     std::optional<std::string> m_computer_name;
     std::optional<std::uint16_t> m_default_language;
     std::optional<std::string> m_windows_directory;
+    std::unique_ptr<SharedMachineState> m_shared;
+    std::uint32_t m_slot = 0;
+    std::map<std::string, Held, std::less<>> m_held;
 };
 
 }  // namespace machine::service

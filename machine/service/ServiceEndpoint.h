@@ -19,6 +19,7 @@ struct ServiceEndpoint {
     std::filesystem::path socket;  // the listening socket
     std::filesystem::path lock;    // held by the running service for its whole life; holds its process id
     std::filesystem::path log;     // what a service started on demand says (refusals, failures)
+    std::filesystem::path state;   // what the service shares with its programs in memory
 };
 
 // The endpoint of the machine kept in `machine_directory`, in `folder`.

@@ -227,6 +227,28 @@ TEST_F(OScopeCtrlTest, BelowTheLowerLimitTheBandUnderThePlotIsPaintedBack)
     EXPECT_TRUE(Layer(chart.m_dcTrace) == expected);
 }
 
+TEST_F(OScopeCtrlTest, EachSampleMovesTheShownPictureAndPaintsOnlyItsNewestColumns)
+{
+    Shown();
+    ASSERT_TRUE(chart.m_bFrameRepeats);
+    fw::Window* window = fw::FromHandle(chart.m_hWnd);
+    for (const double value : {35.0, 35.0, 60.0, 105.0, -35.0, 10.0, 70.0, 0.0, 44.0, 44.0, 69.0}) {
+        window->damage.clear();
+        chart.AddSample(value);
+        const gdi::Raster shown = Shown();
+        const gdi::Raster frame = Layer(chart.m_dcFrame);
+        const gdi::Raster trace = Layer(chart.m_dcTrace);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(shown.At(x, y), frame.At(x, y) | trace.At(x, y)) << "at " << x << "," << y << " after " << value;
+        int painted = 0;
+        for (const CRect& r : window->damage)
+            painted += r.Width() * r.Height();
+        // The left border's column, the uncovered columns and the newest segment's.
+        EXPECT_LE(painted, 12 * kHeight) << "after " << value;
+    }
+}
+
 TEST_F(OScopeCtrlTest, EverySetterClearsThePlottedHistory)
 {
     const std::vector<void (*)(COScopeCtrl&)> setters = {

@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -64,6 +66,55 @@ protected:
 BEGIN_MESSAGE_MAP(Swatch, CWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+// An owner-drawn strip that scrolls: each step moves its picture left by a few pixels and paints
+// a new stripe at the right, as a strip chart does; it paints only what it is asked to.
+class Strip : public CWnd {
+public:
+    static constexpr int kStep = 3;
+    int m_steps = 0;
+
+    void Step()
+    {
+        ++m_steps;
+        ScrollWindow(-kStep, 0);
+    }
+    // The colour of column `x` after `steps` steps: stripes that move left with each step.
+    static COLORREF ColourOf(int x, int steps)
+    {
+        const int stripe = (x + kStep * steps) / kStep;
+        const auto part = [&](int factor) { return static_cast<BYTE>((stripe * factor) % 256); };
+        return RGB(part(40), part(90), part(20));
+    }
+
+protected:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        for (const CRect& r : dc.UpdateRects())
+            for (int x = r.left; x < r.right; ++x)
+                dc.FillSolidRect(x, r.top, 1, r.Height(), ColourOf(x, m_steps));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Strip, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// The regions of the paint events a widget receives.
+class PaintedRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -501,6 +552,53 @@ TEST_F(QtPresenterTest, ANewPictureRepaintsThatWindowAlone)
     const QImage picture = m_presenter.widget_of(swatch.m_hWnd)->grab().toImage();
     EXPECT_EQ(QColor(picture.pixel(2, picture.height() / 2)), QColor(0, 255, 0));
     EXPECT_EQ(text->text(), "before");
+    host.DestroyWindow();
+}
+
+TEST_F(QtPresenterTest, AScrolledPictureIsMovedAndOnlyItsNewColumnsArePainted)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Host", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 160, 80, nullptr, nullptr));
+    Strip strip;
+    ASSERT_TRUE(strip.Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 130, 50), &host, 5));
+    m_presenter.tick();
+    fw::RunMessagesUntil(GetTickCount64());
+    m_presenter.tick();
+    QCoreApplication::processEvents();
+    QWidget* shown = m_presenter.widget_of(strip.m_hWnd);
+    ASSERT_NE(shown, nullptr);
+
+    // What the display holds of the widget (grab() would paint it anew).
+    const auto on_screen = [&] {
+        const QPoint at = shown->mapTo(shown->window(), QPoint(0, 0));
+        return shown->screen()->grabWindow(shown->window()->winId(), at.x(), at.y(), shown->width(), shown->height()).toImage();
+    };
+    PaintedRegions painted;
+    shown->installEventFilter(&painted);
+    const fw::Window* window = fw::FromHandle(strip.m_hWnd);
+    for (int i = 0; i < 7; ++i) {
+        strip.Step();
+        fw::RunMessagesUntil(GetTickCount64());
+        m_presenter.tick();
+        QCoreApplication::processEvents();
+    }
+    for (int x = 0; x < window->raster.Width(); ++x)
+        ASSERT_EQ(gdi::ToColorRef(window->raster.At(x, 5)), Strip::ColourOf(x, strip.m_steps)) << "column " << x;
+    // Each step asked the widget for a few columns (and, shown at another scale, the rows at the
+    // moved area's edges), never the whole picture.
+    ASSERT_FALSE(painted.regions.empty());
+    const int pixels = shown->width() * shown->height();
+    for (const QRegion& region : painted.regions) {
+        int area = 0;
+        for (const QRect& r : region)
+            area += r.width() * r.height();
+        EXPECT_LE(area, (Strip::kStep + 2) * shown->height() + 4 * shown->width()) << "painted " << area << " of " << pixels;
+    }
+    // What is on the display after the moves is what a whole new picture shows.
+    const QImage moved = on_screen().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(moved.size(), whole.size());
+    EXPECT_EQ(moved, whole);
     host.DestroyWindow();
 }
 
