@@ -2,7 +2,10 @@
 # Installs what building, running and testing Zephra needs on Debian 12. Safe to run again.
 # With --measure also what scripts/measure.sh runs the programs on: a virtual X server, a tray
 # host and the X tools it waits on the display with. With --fuzz also clang and its runtime,
-# which scripts/fuzz.sh builds the libFuzzer targets with.
+# which scripts/fuzz.sh builds the libFuzzer targets with. With --wifi-vm also what
+# scripts/test-wifi.sh boots and runs in its guest: QEMU, Debian's kernel with the simulated
+# radios, a static busybox, the access points' and the station's programs, and the Qt tray
+# program for wpa_supplicant that scripts/measure-wifi.sh compares the program with.
 set -euo pipefail
 
 packages=(
@@ -17,7 +20,8 @@ for option in "$@"; do
   case "$option" in
     --measure) packages+=(xvfb trayer x11-utils) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    *) echo "install-deps.sh: unknown option $option (--measure, --fuzz)" >&2; exit 2 ;;
+    --wifi-vm) packages+=(qemu-system-x86 linux-image-amd64 busybox-static hostapd wpasupplicant iw wireless-regdb wpagui) ;;
+    *) echo "install-deps.sh: unknown option $option (--measure, --fuzz, --wifi-vm)" >&2; exit 2 ;;
   esac
 done
 
