@@ -6,22 +6,25 @@
 #
 #   scripts/test-wifi.sh            build, then the Wi-Fi tests in the guest
 #   scripts/test-wifi.sh --smoke    only the guest's set-up: access points, association, ping
-#   scripts/test-wifi.sh --measure  the idle tray beside wpa_gui (two minutes; see
-#                                   scripts/measure-wifi.sh)
+#   scripts/test-wifi.sh --measure [SECONDS]
+#                                   the idle tray beside wpa_gui, each over SECONDS (60);
+#                                   scripts/measure-wifi.sh prints it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 run=tests
+idle=60
 case "${1:-}" in
   "") ;;
   --smoke) run=smoke ;;
-  --measure) run=measure ;;
+  --measure) run=measure; idle=${2:-60} ;;
   *) echo "test-wifi.sh: unknown option $1 (--smoke, --measure)" >&2; exit 2 ;;
 esac
 case "$root" in *[[:space:]]*) echo "test-wifi.sh: the project's path must not hold spaces: $root" >&2; exit 2 ;; esac
 
 scripts/install-deps.sh --wifi-vm
+[ "$run" = measure ] && scripts/install-deps.sh --measure
 if [ "$run" != smoke ]; then
   cmake -S . -B build > /dev/null
   cmake --build build -j2
@@ -51,7 +54,7 @@ status=0
 timeout --foreground 900 qemu-system-x86_64 \
   -accel tcg -cpu max -smp 1 -m 1024 -nographic -no-reboot -nic none \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio.gz" \
-  -append "console=ttyS0 quiet panic=-1 zephra.project=$root zephra.run=$run" \
+  -append "console=ttyS0 quiet panic=-1 zephra.project=$root zephra.run=$run zephra.idle=$idle" \
   -virtfs "$(share /usr usr readonly=on)" \
   -virtfs "$(share /etc etc readonly=on)" \
   -virtfs "$(share "$root" project readonly=on)" \

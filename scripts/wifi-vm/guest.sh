@@ -9,7 +9,6 @@ project=$(sed -n 's/.*zephra\.project=\([^ ]*\).*/\1/p' /proc/cmdline)
 run=$(sed -n 's/.*zephra\.run=\([^ ]*\).*/\1/p' /proc/cmdline)
 here="$project/scripts/wifi-vm"
 export PATH=/usr/sbin:/usr/bin
-started=$(cut -d' ' -f1 /proc/uptime)
 
 log() { echo "guest: $* ($(cut -d' ' -f1 /proc/uptime) s)"; }
 finish() {
@@ -45,7 +44,7 @@ netdev_gid=$(sed -n 's/^netdev:x:\([0-9]*\):.*/\1/p' /host-etc/group)
 { cat /host-etc/passwd; echo "wifi:x:4711:4711:Wi-Fi tester:/home/wifi:/bin/bash"; } > /etc/passwd
 echo zephra-guest > /etc/hostname
 printf 'nameserver 10.0.0.1\nnameserver 192.0.2.53\nsearch test\n' > /etc/resolv.conf
-mkdir -p /home/wifi && chown 4711:4711 /home/wifi
+mkdir -p /home/wifi /run/user/4711 && chown 4711:4711 /home/wifi /run/user/4711 && chmod 0700 /run/user/4711
 log "user and files ready"
 
 modprobe mac80211_hwsim radios=3 || fail "mac80211_hwsim did not load"
@@ -93,7 +92,31 @@ in_sta wpa_cli -i wlan2 scan > /dev/null
 wait_until 30 both_seen || { in_sta wpa_cli -i wlan2 scan_results; fail "a scan did not find both networks"; }
 log "a scan finds both networks"
 
+# shellcheck source=control.sh
+source "$here/control.sh"
+
+# Runs a command in the station's namespace as the program's user, in a session of its own.
+as_user() {
+  in_sta setpriv --reuid=wifi --regid=wifi --init-groups \
+    env -i PATH=/usr/bin:/bin HOME=/home/wifi USER=wifi LANG=C.UTF-8 XDG_RUNTIME_DIR=/run/user/4711 \
+    QT_QPA_PLATFORM=offscreen GUEST_CONTROL="$control_dir" WIFI_INTERFACE=wlan2 \
+    OUT_DIR=/tmp/out "$@"
+}
+mkdir -p /tmp/out && chown wifi:wifi /tmp/out
+collect() { cp -r /tmp/out/. /out/ 2>/dev/null; cp /tmp/*.log /out/ 2>/dev/null; }
+
 case "$run" in
   smoke) finish 0 ;;
+  tests)
+    serve_control &
+    as_user "$project/build/bin/zephra_wifi_tests" --gtest_color=no --gtest_output=xml:/tmp/out/wifi-tests.xml
+    status=$?
+    collect
+    finish "$status" ;;
+  measure)
+    "$here/measure-guest.sh"
+    status=$?
+    collect
+    finish "$status" ;;
   *) fail "unknown run '$run'" ;;
 esac
