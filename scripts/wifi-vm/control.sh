@@ -16,6 +16,25 @@ state_is() { [ "$(supplicant_state)" = "$1" ]; }
 completed_on() { state_is COMPLETED && ssid_is "$1"; }
 not_completed() { ! state_is COMPLETED; }
 
+# Back to the world every test starts from: both access points up, the station's interface
+# up with power saving off, wpa_supplicant running on the user's own configuration and
+# associated with the open network. Costs nothing when that is how the world already is.
+reset_world() {
+  local network
+  for network in open wep; do
+    [ -f "/run/hostapd-$network.pid" ] || control_command ap-on "$network" || return 1
+  done
+  in_sta ip link set wlan2 up
+  in_sta iw dev wlan2 set power_save off
+  if ! supplicant_answers || ! cmp -s "$here/wpa_supplicant.conf" /run/zephra-wifi/wpa_supplicant.conf; then
+    supplicant_answers && control_command supplicant-stop
+    cp "$here/wpa_supplicant.conf" /run/zephra-wifi/wpa_supplicant.conf
+    control_command supplicant-start || return 1
+  fi
+  completed_on Harbour || in_sta wpa_cli -i wlan2 select_network 0 > /dev/null
+  wait_until 90 completed_on Harbour || { in_sta wpa_cli -i wlan2 status; return 1; }
+}
+
 control_command() {
   local command=${1:-} argument=${2:-}
   case "$command" in
@@ -41,11 +60,13 @@ control_command() {
       start_supplicant && wait_until 10 supplicant_answers ;;
     ping)
       in_sta busybox ping -c "${argument:-3}" -W 5 10.0.0.1 | tail -n 2 ;;
+    reset) reset_world ;;
     status) in_sta wpa_cli -i wlan2 status ;;
     networks) in_sta wpa_cli -i wlan2 list_networks ;;
     network-config) in_sta wpa_cli -i wlan2 get_network "$argument" "${3:-ssid}" ;;
     power-save) in_sta iw dev wlan2 get power_save ;;
     link) in_sta iw dev wlan2 link ;;
+    module-file) modinfo -n "$argument" ;;
     counters) in_sta cat /sys/class/net/wlan2/statistics/tx_bytes /sys/class/net/wlan2/statistics/rx_bytes ;;
     *) echo "unknown command '$command'"; return 2 ;;
   esac

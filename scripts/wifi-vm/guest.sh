@@ -54,6 +54,8 @@ ip netns add sta
 iw phy "$station_phy" set netns name sta || fail "could not move $station_phy"
 log "radios: wlan0 wlan1 here, wlan2 ($station_phy) in namespace sta"
 
+# No IPv6: its chatter would move the counters the statistics are compared with.
+sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
 ip link add br0 type bridge
 ip addr add 10.0.0.1/24 dev br0
 ip link set br0 up
@@ -65,6 +67,7 @@ done
 log "access points up"
 
 in_sta() { ip netns exec sta "$@"; }
+in_sta sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
 in_sta ip link set lo up
 in_sta ip link set wlan2 up
 in_sta ip addr add 10.0.0.2/24 dev wlan2
