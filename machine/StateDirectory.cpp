@@ -49,6 +49,12 @@ std::string machine_state_directory(const std::string& scenario_file)
     return home + "/" + full.stem().string() + "-" + path_code(full.string());
 }
 
+std::string host_machine_state_directory(const std::string& interface)
+{
+    const std::string home = state_home();
+    return home.empty() || interface.empty() ? "" : home + "/host-" + interface;
+}
+
 bool make_private_directory(const std::string& directory)
 {
     std::error_code error;

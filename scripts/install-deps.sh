@@ -15,6 +15,7 @@ packages=(
   qt6-base-dev qt6-wayland libgl1-mesa-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   desktop-file-utils appstream dpkg-dev
+  libnl-genl-3-dev libwpa-client-dev
 )
 for option in "$@"; do
   case "$option" in

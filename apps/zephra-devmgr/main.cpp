@@ -35,7 +35,7 @@ int RunSnapshot(const zephra_app::Options& options, qtview::QtPresenter& desktop
 
 int main(int argc, char** argv)
 {
-    const zephra_app::Options options = devmgr::ParseOptions(argc, argv);
+    zephra_app::Options options = devmgr::ParseOptions(argc, argv);
     if (!options.error.empty()) {
         std::cerr << "zephra-devmgr: " << options.error << "\n" << devmgr::UsageText();
         return 2;
@@ -43,6 +43,10 @@ int main(int argc, char** argv)
     if (options.help) {
         std::cout << devmgr::UsageText();
         return 0;
+    }
+    if (const std::string problem = zephra_app::SettleMachineChoice(options, "zephra-devmgr", std::cerr); !problem.empty()) {
+        std::cerr << "zephra-devmgr: " << problem << "\n";
+        return 2;
     }
     if (const std::string problem = zephra_app::MachineDirProblem(options); !problem.empty()) {
         std::cerr << "zephra-devmgr: " << problem << "\n";

@@ -5,8 +5,14 @@
 #include <unistd.h>
 
 #include "machine/StateDirectory.h"
+#include "machine/host/SysNet.h"
 
 namespace zephra_app {
+
+namespace {
+// Debian's wpa_supplicant keeps one control socket per interface here.
+constexpr const char* kDefaultWpaControlFolder = "/run/wpa_supplicant";
+}  // namespace
 
 const std::vector<cli::Option<Options>>& OptionTable()
 {
@@ -21,6 +27,20 @@ const std::vector<cli::Option<Options>>& OptionTable()
         {{"--in-process", "", "", "",
           "run on a machine of the program's own instead of the machine service that the user's programs share"},
          &Options::in_process},
+        {{"--host", "", "", "",
+          "run on this computer's own Wi-Fi: its first wireless interface, managed by wpa_supplicant, instead of "
+          "a simulated machine"},
+         &Options::host},
+        {{"--interface", "", "NAME", "an interface name",
+          "run on this computer's wireless interface NAME (implies --host)"},
+         &Options::interface},
+        {{"--wpa-ctrl-dir", "", "DIR", "a folder",
+          "find wpa_supplicant's control sockets in DIR instead of /run/wpa_supplicant (implies --host)"},
+         &Options::wpa_ctrl_dir},
+        {{"--auto", "", "", "",
+          "run on this computer's Wi-Fi when it has a wireless interface, else on the built-in simulated "
+          "machine, and say which on standard error (what the menu and login entries run)"},
+         &Options::automatic},
         {{"--snapshot", "", "DIR", "a folder",
           "write PNG pictures of the tray icon and of each page of the window to DIR (drawn offscreen, "
           "no display needed), then exit; runs on a fresh machine that keeps nothing"},
@@ -90,12 +110,36 @@ const cli::Manual& ProgramManual()
     return manual;
 }
 
+std::string SettleMachineChoice(Options& options, const char* program, std::ostream& err)
+{
+    options.host = options.host || !options.interface.empty() || !options.wpa_ctrl_dir.empty();
+    if (options.host && !options.scenario_file.empty())
+        return "--scenario names a simulated machine; it cannot go with --host, --interface or --wpa-ctrl-dir";
+    if (options.automatic && !options.host && options.scenario_file.empty()) {
+        options.host = !machine::host::first_wireless_interface(machine::host::HostFiles()).empty();
+        if (!options.host)
+            err << program << ": this computer has no wireless interface; running on the simulated machine" << std::endl;
+    }
+    if (!options.host)
+        return "";
+    if (options.interface.empty())
+        options.interface = machine::host::first_wireless_interface(machine::host::HostFiles());
+    if (options.interface.empty())
+        return "this computer has no wireless interface (none in /sys/class/net has a wireless directory)";
+    if (options.wpa_ctrl_dir.empty())
+        options.wpa_ctrl_dir = kDefaultWpaControlFolder;
+    if (options.automatic)
+        err << program << ": running on this computer's wireless interface " << options.interface << std::endl;
+    return "";
+}
+
 machine::MachineStorage MachineStorageFor(const Options& options)
 {
     if (!options.snapshot_folder.empty())
         return {};
-    std::string directory =
-        options.machine_dir.empty() ? machine::machine_state_directory(options.scenario_file) : options.machine_dir;
+    std::string directory = !options.machine_dir.empty() ? options.machine_dir
+                            : options.host ? machine::host_machine_state_directory(options.interface)
+                                           : machine::machine_state_directory(options.scenario_file);
     if (directory.empty())
         std::cerr << "zephra: neither XDG_STATE_HOME nor HOME is set; the machine's state is not kept" << std::endl;
     return {directory, options.fresh};

@@ -2,6 +2,7 @@
 // The command line of `zephra`. The options configure the stand-in layers only (which
 // machine, which presenter), never the program itself.
 
+#include <ostream>
 #include <string>
 
 #include "apps/cli/CommandLine.h"
@@ -16,6 +17,10 @@ struct Options {
     std::string machine_dir;  // empty: the machine's own directory under the user's state home
     bool fresh = false;  // start from the scenario's initial state
     bool in_process = false;  // a machine of the program's own instead of the shared machine service
+    bool host = false;  // this computer's own Wi-Fi instead of a simulated machine
+    std::string interface;  // the wireless interface of the host machine; empty: the first one
+    std::string wpa_ctrl_dir;  // the folder of wpa_supplicant's control sockets; empty: Debian's
+    bool automatic = false;  // the host machine when there is a wireless interface, else the built-in one
     bool help = false;
     std::string error;  // what was wrong with the command line; empty when it was fine
 };
@@ -31,6 +36,10 @@ const cli::Manual& ProgramManual();
 // state home. A snapshot runs on a fresh machine that keeps nothing, so that its pictures
 // are the same on every run and show nothing of the user's state.
 machine::MachineStorage MachineStorageFor(const Options& options);
+// Settles which machine the options name: --interface and --wpa-ctrl-dir ask for the host
+// machine, which without --interface takes the first wireless interface; --auto takes the
+// host machine when there is one, saying which machine runs. Returns what is wrong, or "".
+std::string SettleMachineChoice(Options& options, const char* program, std::ostream& err);
 // Why the folder --machine-dir names cannot keep the machine's state, made first when it is
 // missing; empty when it can, or when the state is not kept there.
 std::string MachineDirProblem(const Options& options);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "machine/SystemDrive.h"
+#include "machine/host/RealHostAccess.h"
 #include "machine/service/ServiceEndpoint.h"
 #include "machine/service/ServiceStarter.h"
 
@@ -42,6 +43,12 @@ ProgramMachine::ProgramMachine(const Options& options, const machine::Scenario& 
                                std::ostream& err)
     : m_scenario(scenario), m_storage(MachineStorageFor(options)), m_program(program), m_err(err)
 {
+    if (options.host) {
+        m_host = std::make_unique<machine::host::HostMachine>(
+            machine::host::real_host_access(), machine::host::HostChoice{options.interface, options.wpa_ctrl_dir},
+            m_clock, m_storage, err);
+        return;
+    }
     // A snapshot's machine keeps nothing and is the same on every run; a machine without a
     // directory has nothing to share a service by.
     if (options.in_process || !options.snapshot_folder.empty() || m_storage.directory.empty())
@@ -58,6 +65,8 @@ ProgramMachine::ProgramMachine(const Options& options, const machine::Scenario& 
 
 machine::MachinePort& ProgramMachine::port()
 {
+    if (m_host)
+        return *m_host;
     if (m_start) {
         const std::string problem = m_start->finish();
         m_start.reset();

@@ -1,5 +1,5 @@
 #pragma once
-// The machine a program runs on: the machine service's, started on demand when none runs,
+// The machine a program runs on: this computer's own (--host); or the machine service's, started on demand when none runs,
 // so that the program and the device manager share one adapter and one registry; or one of
 // the program's own (--in-process, a snapshot, or when the service cannot be had).
 
@@ -11,6 +11,7 @@
 #include "apps/zephra/Options.h"
 #include "machine/Clock.h"
 #include "machine/Machine.h"
+#include "machine/host/HostMachine.h"
 #include "machine/service/RemoteMachine.h"
 #include "machine/service/ServiceEndpoint.h"
 #include "machine/service/ServiceStarter.h"
@@ -39,6 +40,9 @@ private:
     std::unique_ptr<machine::service::ServiceStart> m_start;
     std::string m_problem;  // why the service cannot be had
     std::unique_ptr<machine::Machine> m_local;
+    // This computer's own machine (--host): real hardware needs no service, the kernel and
+    // wpa_supplicant being shared by every program already.
+    std::unique_ptr<machine::host::HostMachine> m_host;
 };
 
 }  // namespace zephra_app

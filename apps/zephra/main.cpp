@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    const zephra_app::Options options = zephra_app::ParseOptions(argc, argv);
+    zephra_app::Options options = zephra_app::ParseOptions(argc, argv);
     if (!options.error.empty()) {
         std::cerr << "zephra: " << options.error << "\n" << zephra_app::UsageText();
         return 2;
@@ -16,6 +16,10 @@ int main(int argc, char** argv)
     if (options.help) {
         std::cout << zephra_app::UsageText();
         return 0;
+    }
+    if (const std::string problem = zephra_app::SettleMachineChoice(options, "zephra", std::cerr); !problem.empty()) {
+        std::cerr << "zephra: " << problem << "\n";
+        return 2;
     }
     if (const std::string problem = zephra_app::MachineDirProblem(options); !problem.empty()) {
         std::cerr << "zephra: " << problem << "\n";

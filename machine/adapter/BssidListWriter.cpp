@@ -34,7 +34,7 @@ void BssidListWriter::write_entry(std::span<std::uint8_t> entry, const ScanRecor
     put_u32(entry, 60, kConfigurationLength);
     put_u32(entry, 64, kBeaconPeriodKus);
     put_u32(entry, 68, 0);
-    put_u32(entry, 72, channel_frequency_khz(record.channel));
+    put_u32(entry, 72, record.frequency_khz != 0 ? record.frequency_khz : channel_frequency_khz(record.channel));
     put_u32(entry, 76, kFrequencyHoppingLength);
     put_u32(entry, 92, static_cast<std::uint32_t>(record.mode));
     put_bytes(entry, 96, kSupportedRates);

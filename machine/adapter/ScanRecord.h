@@ -14,6 +14,7 @@ struct ScanRecord {
     bool privacy = false;
     int rssi_dbm = 0;
     int channel = 1;
+    std::uint32_t frequency_khz = 0;  // 0: the 2.4 GHz channel's
     InfrastructureMode mode = InfrastructureMode::Infrastructure;
 };
 

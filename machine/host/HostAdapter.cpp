@@ -1,0 +1,402 @@
+#include "machine/host/HostAdapter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "machine/adapter/BssidListWriter.h"
+#include "machine/adapter/ByteFields.h"
+#include "machine/adapter/DriverParameters.h"
+#include "machine/adapter/Identifiers.h"
+#include "machine/adapter/TrafficCounters.h"
+#include "machine/host/HostText.h"
+#include "machine/host/OwnNetwork.h"
+#include "machine/host/SysNet.h"
+#include "machine/host/WpaReplies.h"
+
+namespace machine::host {
+
+namespace {
+
+constexpr std::size_t kSsidRecordSize = 36;
+constexpr std::size_t kMaxSsidLength = 32;
+constexpr std::size_t kWepRecordHeader = 12;
+constexpr std::size_t kVersionRecordSize = 12;
+constexpr std::size_t kDesiredRatesSize = 8;
+constexpr int kNoSignalDbm = -100;
+constexpr std::uint32_t kIftypeAdhoc = 1;
+
+// The NDIS encryption values of the design's status texts.
+constexpr std::uint32_t kEncryptionTkip = 4;
+constexpr std::uint32_t kEncryptionAes = 6;
+// The NDIS authentication modes beyond open, shared and automatic.
+constexpr std::uint32_t kAuthWpa = 3;
+constexpr std::uint32_t kAuthWpaPsk = 4;
+constexpr std::uint32_t kAuthWpaNone = 5;
+
+// The 802.11b rates of the mask's bits, in 500 kbit/s units: 1, 2, 5.5 and 11 Mbps.
+constexpr std::array<std::uint8_t, 4> kMaskRates = {2, 4, 11, 22};
+
+bool fits(std::span<const std::uint8_t> data, std::size_t needed) { return data.size() >= needed; }
+
+std::uint32_t encryption_of(const std::string& cipher, bool wep_setting)
+{
+    if (cipher.starts_with("WEP"))
+        return oid::kWepEnabled;
+    if (cipher == "NONE")
+        return oid::kWepDisabled;
+    if (cipher == "TKIP")
+        return kEncryptionTkip;
+    if (cipher.find("CCMP") != std::string::npos || cipher.find("GCMP") != std::string::npos)
+        return kEncryptionAes;
+    return wep_setting ? oid::kWepEnabled : oid::kWepDisabled;
+}
+
+std::optional<std::uint32_t> authentication_of(const std::string& key_management)
+{
+    if (key_management.find("PSK") != std::string::npos || key_management.find("SAE") != std::string::npos)
+        return kAuthWpaPsk;
+    if (key_management.find("EAP") != std::string::npos || key_management.find("802.1X") != std::string::npos)
+        return kAuthWpa;
+    if (key_management == "WPA-NONE")
+        return kAuthWpaNone;
+    return std::nullopt;
+}
+
+std::optional<MacAddress> mac_text(const std::string& text)
+{
+    MacAddress address{};
+    unsigned parts[6] = {};
+    if (text.size() < 17 || std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x", &parts[0], &parts[1], &parts[2],
+                                        &parts[3], &parts[4], &parts[5]) != 6)
+        return std::nullopt;
+    for (std::size_t i = 0; i < 6; ++i)
+        address[i] = static_cast<std::uint8_t>(parts[i]);
+    return address;
+}
+
+}  // namespace
+
+HostAdapter::HostAdapter(std::string interface, WirelessKernel* kernel, WpaLink& wpa, InterfaceQueries& queries,
+                         const HostFiles& files, std::ostream& log)
+    : m_interface(std::move(interface)), m_kernel(kernel), m_wpa(wpa), m_queries(queries), m_files(files), m_log(log)
+{
+}
+
+void HostAdapter::tell_once(const std::string& what)
+{
+    if (!std::exchange(m_told[what], true))
+        m_log << "zephra: " << m_interface << ": " << what << std::endl;
+}
+
+std::optional<ScannedBss> HostAdapter::current_bss()
+{
+    if (m_kernel == nullptr)
+        return std::nullopt;
+    for (ScannedBss& bss : m_kernel->scan_results(m_ifindex))
+        if (bss.status == BssStatus::Associated || bss.status == BssStatus::IbssJoined)
+            return std::move(bss);
+    return std::nullopt;
+}
+
+std::uint32_t HostAdapter::wep_status()
+{
+    const auto status = m_wpa.request("STATUS");
+    const auto values = status ? parse_key_values(*status) : std::map<std::string, std::string>{};
+    const auto state = values.find("wpa_state");
+    const auto cipher = values.find("pairwise_cipher");
+    if (state == values.end() || state->second != "COMPLETED" || cipher == values.end())
+        return m_settings.wep_enabled ? oid::kWepEnabled : oid::kWepDisabled;
+    return encryption_of(cipher->second, m_settings.wep_enabled);
+}
+
+std::uint32_t HostAdapter::authentication_mode()
+{
+    const auto status = m_wpa.request("STATUS");
+    const auto values = status ? parse_key_values(*status) : std::map<std::string, std::string>{};
+    const auto tag = values.find("id_str");
+    const auto key_management = values.find("key_mgmt");
+    // The authentication of a network of ours is the one we set; wpa_supplicant does not say it.
+    if ((tag != values.end() && tag->second == kOwnNetworkTag) || key_management == values.end())
+        return m_settings.authentication;
+    return authentication_of(key_management->second).value_or(m_settings.wep_enabled ? m_settings.authentication : 0);
+}
+
+std::uint32_t HostAdapter::power_mode()
+{
+    const auto on = m_kernel != nullptr ? m_kernel->power_save(m_ifindex) : std::nullopt;
+    if (!on)
+        return m_settings.power_mode;
+    if (!*on)
+        return 0;
+    return m_settings.power_mode != 0 ? m_settings.power_mode : 1;
+}
+
+// The versions read as "a.bc" on the Version page, each where the driver's text parses.
+bool HostAdapter::write_version(std::uint32_t oid, std::span<std::uint8_t> data)
+{
+    if (!fits(data, kVersionRecordSize))
+        return false;
+    const auto info = m_queries.driver_info(m_interface);
+    if (!info)
+        return true;
+    const std::string& text = oid == oid::kFirmwareVersion ? info->firmware
+                              : oid == oid::kDriverVersion ? info->version
+                                                           : info->expansion_rom;
+    auto numbers = version_numbers(text).value_or(std::vector<std::uint8_t>{});
+    numbers.resize(3, 0);
+    // The firmware's text starts with its second field.
+    const std::array<std::uint8_t, 3> fields = oid == oid::kFirmwareVersion
+                                                   ? std::array<std::uint8_t, 3>{numbers[2], numbers[0], numbers[1]}
+                                                   : std::array<std::uint8_t, 3>{numbers[0], numbers[1], numbers[2]};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        put_u16(data, 2 * i, fields[i]);
+    return true;
+}
+
+bool HostAdapter::query(std::uint32_t oid, std::span<std::uint8_t> data)
+{
+    return answer(oid, data);
+}
+
+bool HostAdapter::answer(std::uint32_t oid, std::span<std::uint8_t> data)
+{
+    const auto needs = [&](std::size_t size) { return fits(data, size); };
+    switch (oid) {
+    case oid::kPermanentAddress:
+    case oid::kCurrentAddress: {
+        if (!needs(6))
+            return false;
+        auto address = oid == oid::kPermanentAddress ? m_queries.permanent_address(m_interface) : std::nullopt;
+        if (!address)
+            address = mac_text(m_files.read_line("/sys/class/net/" + m_interface + "/address").value_or(""));
+        if (address)
+            put_bytes(data, 0, *address);
+        return true;
+    }
+    case oid::kLinkState:
+        if (!needs(4))
+            return false;
+        data[0] = m_kernel != nullptr && m_kernel->link_station(m_ifindex) ? 1 : 0;
+        return true;
+    case oid::kRssi: {
+        if (!needs(4))
+            return false;
+        const auto station = m_kernel != nullptr ? m_kernel->link_station(m_ifindex) : std::nullopt;
+        put_u32(data, 0, static_cast<std::uint32_t>(station && station->signal_dbm ? *station->signal_dbm : kNoSignalDbm));
+        return true;
+    }
+    case oid::kBssid: {
+        if (!needs(6))
+            return false;
+        if (const auto station = m_kernel != nullptr ? m_kernel->link_station(m_ifindex) : std::nullopt)
+            put_bytes(data, 0, station->bssid);
+        return true;
+    }
+    case oid::kSsid:
+        if (!needs(kSsidRecordSize))
+            return false;
+        if (const auto bss = current_bss()) {
+            put_u32(data, 0, static_cast<std::uint32_t>(bss->ssid.size()));
+            put_text(data, 4, bss->ssid);
+        }
+        return true;
+    case oid::kChannel:
+        if (!needs(4))
+            return false;
+        if (const auto bss = current_bss())
+            data[0] = static_cast<std::uint8_t>(channel_of_frequency(bss->frequency_mhz));
+        return true;
+    case oid::kInfrastructureMode: {
+        if (!needs(4))
+            return false;
+        bool adhoc = false;
+        if (const auto bss = current_bss())
+            adhoc = bss->status == BssStatus::IbssJoined || bss->ibss;
+        else if (const auto info = m_kernel != nullptr ? m_kernel->interface_info(m_ifindex) : std::nullopt)
+            adhoc = info->iftype == kIftypeAdhoc;
+        put_u32(data, 0, static_cast<std::uint32_t>(adhoc ? InfrastructureMode::AdHoc : InfrastructureMode::Infrastructure));
+        return true;
+    }
+    case oid::kWepStatus:
+        if (!needs(4))
+            return false;
+        put_u32(data, 0, wep_status());
+        return true;
+    case oid::kAuthenticationMode:
+        if (!needs(4))
+            return false;
+        put_u32(data, 0, authentication_mode());
+        return true;
+    case oid::kPowerMode:
+        if (!needs(4))
+            return false;
+        put_u32(data, 0, power_mode());
+        return true;
+    case oid::kDesiredRates:
+        if (!needs(kDesiredRatesSize))
+            return false;
+        data[0] = m_settings.rate_mask;
+        return true;
+    case oid::kBssidList: {
+        std::vector<ScanRecord> records;
+        for (const ScannedBss& bss : m_kernel != nullptr ? m_kernel->scan_results(m_ifindex) : std::vector<ScannedBss>{}) {
+            ScanRecord record;
+            record.bssid = bss.bssid;
+            record.ssid = bss.ssid;
+            record.privacy = bss.privacy;
+            record.rssi_dbm = bss.signal_dbm;
+            record.channel = channel_of_frequency(bss.frequency_mhz);
+            record.frequency_khz = bss.frequency_mhz * 1000;
+            record.mode = bss.ibss ? InfrastructureMode::AdHoc : InfrastructureMode::Infrastructure;
+            records.push_back(std::move(record));
+        }
+        std::stable_sort(records.begin(), records.end(),
+                         [](const ScanRecord& a, const ScanRecord& b) { return a.rssi_dbm > b.rssi_dbm; });
+        return BssidListWriter::write(data, records);
+    }
+    case oid::kFirmwareVersion:
+    case oid::kDriverVersion:
+    case oid::kEepromVersion:
+        return write_version(oid, data);
+    case oid::kTrafficCounters: {
+        if (!needs(TrafficCounters::kRecordSize))
+            return false;
+        const SysCounters counters = read_sys_counters(m_files, m_interface);
+        const std::uint64_t values[] = {counters.tx_packets, counters.tx_bytes, counters.tx_errors,
+                                        counters.rx_packets, counters.rx_bytes, counters.rx_errors};
+        // The design's counters are 32 bits wide and wrap.
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            put_u32(data, 4 * i, static_cast<std::uint32_t>(values[i]));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool HostAdapter::set(std::uint32_t oid, std::span<const std::uint8_t> data)
+{
+    const auto value_in = [&](std::uint32_t count) -> std::optional<std::uint32_t> {
+        if (!fits(data, 4) || get_u32(data, 0) >= count)
+            return std::nullopt;
+        return get_u32(data, 0);
+    };
+    switch (oid) {
+    case oid::kSsid:
+        return set_ssid(data);
+    case oid::kAddWep:
+        return add_wep_key(data);
+    case oid::kBssidListScan: {
+        // A scan already running ("FAIL-BUSY") serves this request too.
+        const auto reply = m_wpa.request("SCAN");
+        return reply && (is_ok_reply(*reply) || reply->starts_with("FAIL-BUSY"));
+    }
+    case oid::kInfrastructureMode:
+        if (auto mode = value_in(3)) {
+            m_settings.mode = static_cast<InfrastructureMode>(*mode);
+            return true;
+        }
+        return false;
+    case oid::kWepStatus:
+        if (auto status = value_in(2)) {
+            m_settings.wep_enabled = *status == oid::kWepEnabled;
+            return true;
+        }
+        return false;
+    case oid::kAuthenticationMode:
+        if (auto mode = value_in(kAuthenticationModeCount)) {
+            m_settings.authentication = *mode;
+            return true;
+        }
+        return false;
+    case oid::kPowerMode:
+        if (auto mode = value_in(kPowerModeCount)) {
+            m_settings.power_mode = *mode;
+            return apply_power_mode();
+        }
+        return false;
+    case oid::kDesiredRates:
+        if (!fits(data, 1) || data[0] == 0 || data[0] > kAllRates)
+            return false;
+        m_settings.rate_mask = data[0];
+        return apply_rates();
+    default:
+        return false;
+    }
+}
+
+bool HostAdapter::set_ssid(std::span<const std::uint8_t> data)
+{
+    if (!fits(data, kSsidRecordSize))
+        return false;
+    const std::uint32_t length = get_u32(data, 0);
+    if (length > kMaxSsidLength)
+        return false;
+    m_settings.ssid.assign(reinterpret_cast<const char*>(data.data() + 4), length);
+    return connect_own_network(m_wpa, m_settings);
+}
+
+bool HostAdapter::add_wep_key(std::span<const std::uint8_t> data)
+{
+    if (!fits(data, kWepRecordHeader))
+        return false;
+    const std::uint32_t index = get_u32(data, 4);
+    const std::uint32_t slot = index & ~oid::kTransmitKeyBit;
+    const std::uint32_t length = get_u32(data, 8);
+    if (slot > 3 || (length != 5 && length != 13) || !fits(data, kWepRecordHeader + length))
+        return false;
+    m_settings.keys[slot].assign(data.begin() + kWepRecordHeader, data.begin() + kWepRecordHeader + length);
+    if (index & oid::kTransmitKeyBit)
+        m_settings.transmit_key = static_cast<int>(slot);
+    return true;
+}
+
+bool HostAdapter::apply_power_mode()
+{
+    const bool on = m_settings.power_mode != 0;
+    if (m_kernel != nullptr && m_kernel->set_power_save(m_ifindex, on) == 0)
+        return true;
+    // Changing power saving needs the network administrator's right; wpa_supplicant has it.
+    const auto reply = m_wpa.request(on ? "SET ps 1" : "SET ps 0");
+    if (reply && is_ok_reply(*reply))
+        return true;
+    tell_once("power saving could not be changed (refused by the kernel and by wpa_supplicant)");
+    return false;
+}
+
+bool HostAdapter::apply_rates()
+{
+    std::vector<std::uint8_t> rates;
+    // All four rates: the driver's own choice, which keeps its faster rates too.
+    if (m_settings.rate_mask == kAllRates && !m_rates_restricted)
+        return true;
+    if (m_settings.rate_mask != kAllRates)
+        for (std::size_t bit = 0; bit < kMaskRates.size(); ++bit)
+            if (m_settings.rate_mask & (1u << bit))
+                rates.push_back(kMaskRates[bit]);
+    const int error = m_kernel != nullptr ? m_kernel->set_legacy_rates(m_ifindex, rates) : -1;
+    if (error != 0) {
+        tell_once("the driver refused the transmit rates; they stay as they were");
+        return false;
+    }
+    m_rates_restricted = !rates.empty();
+    return true;
+}
+
+void HostAdapter::restart(const std::map<std::string, std::string>& parameters)
+{
+    if (!parameters.empty())
+        m_settings = apply_driver_parameters(m_settings, parameters);
+}
+
+void HostAdapter::apply_settings()
+{
+    apply_power_mode();
+    apply_rates();
+    if (!m_settings.ssid.empty())
+        connect_own_network(m_wpa, m_settings);
+}
+
+}  // namespace machine::host

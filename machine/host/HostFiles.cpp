@@ -1,0 +1,67 @@
+#include "machine/host/HostFiles.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace machine::host {
+
+std::filesystem::path HostFiles::real(const std::string& path) const
+{
+    const std::string relative = path.substr(std::min(path.find_first_not_of('/'), path.size()));
+    return m_root / relative;
+}
+
+std::optional<std::string> HostFiles::read(const std::string& path) const
+{
+    std::ifstream in(real(path), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string text(kReadLimit, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad())
+        return std::nullopt;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
+std::optional<std::string> HostFiles::read_line(const std::string& path) const
+{
+    auto text = read(path);
+    if (text)
+        text->resize(std::min(text->find('\n'), text->size()));
+    return text;
+}
+
+std::vector<std::string> HostFiles::list(const std::string& folder) const
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(real(folder), ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool HostFiles::exists(const std::string& path) const
+{
+    std::error_code ec;
+    return std::filesystem::exists(real(path), ec);
+}
+
+std::string HostFiles::link_name(const std::string& path) const
+{
+    std::error_code ec;
+    const auto target = std::filesystem::read_symlink(real(path), ec);
+    return ec ? std::string() : target.filename().string();
+}
+
+std::optional<std::time_t> HostFiles::write_time(const std::string& path) const
+{
+    struct stat status {};
+    if (::stat(real(path).c_str(), &status) != 0)
+        return std::nullopt;
+    return status.st_mtime;
+}
+
+}  // namespace machine::host

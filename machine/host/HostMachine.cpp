@@ -1,0 +1,163 @@
+#include "machine/host/HostMachine.h"
+
+#include <map>
+#include <unistd.h>
+
+#include "machine/ErrorCodes.h"
+#include "machine/host/HostScenario.h"
+#include "machine/host/HostText.h"
+#include "machine/host/SysNet.h"
+
+namespace machine::host {
+
+namespace {
+
+constexpr const char* kResolvConf = "/etc/resolv.conf";
+// Where systemd-resolved lists the servers its local stub forwards to.
+constexpr const char* kUpstreamResolvConf = "/run/systemd/resolve/resolv.conf";
+constexpr const char* kNoAddress = "0.0.0.0";
+
+bool interface_usable(const std::optional<SysInterface>& found)
+{
+    return found && found->up && !found->radio_blocked;
+}
+
+Scenario scenario_for(HostAccess& access, const std::string& interface)
+{
+    const auto found = read_sys_interface(access.files, interface);
+    const auto power_save = access.kernel && found ? access.kernel->power_save(found->ifindex) : std::nullopt;
+    return host_scenario(access.files, interface, power_save.value_or(false));
+}
+
+}  // namespace
+
+HostMachine::HostMachine(HostAccess access, const HostChoice& choice, Clock& clock, const MachineStorage& storage,
+                         std::ostream& log)
+    : m_access(std::move(access)),
+      m_interface(choice.interface),
+      m_wpa(std::move(m_access.wpa), choice.control_folder + "/" + choice.interface, log),
+      m_machine(scenario_for(m_access, choice.interface), clock, storage)
+{
+    auto adapter = std::make_unique<HostAdapter>(m_interface, m_access.kernel.get(), m_wpa, *m_access.queries,
+                                                 m_access.files, log);
+    m_adapter = adapter.get();
+    m_machine.set_adapter(std::move(adapter));
+    // The miniport starts with its key's settings; it changes the stack only when restarted.
+    m_adapter->restart(m_machine.wireless_driver_parameters());
+    refresh();
+}
+
+void HostMachine::refresh()
+{
+    const auto found = read_sys_interface(m_access.files, m_interface);
+    if (found)
+        m_adapter->set_ifindex(found->ifindex);
+    const bool answering = m_wpa.refresh();
+    if (answering != m_service_running) {
+        m_service_running = answering;
+        if (answering)
+            m_machine.start_service(kDriverServiceName);
+        else
+            m_machine.stop_service(kDriverServiceName);
+    }
+    const bool present = interface_usable(found) && answering;
+    if (present == m_present)
+        return;
+    m_present = present;
+    if (present)
+        m_machine.insert_adapter();
+    else
+        m_machine.remove_adapter();
+}
+
+OpenResult HostMachine::open_device(const std::string& path)
+{
+    refresh();
+    return m_machine.open_device(path);
+}
+
+std::uint32_t HostMachine::open_service(const std::string& name)
+{
+    refresh();
+    return m_machine.open_service(name);
+}
+
+std::uint32_t HostMachine::start_service(const std::string& name)
+{
+    refresh();
+    // The driver's service runs while wpa_supplicant answers for the interface.
+    if (name == kDriverServiceName && !m_service_running)
+        return kErrorServiceRequestTimeout;
+    return m_machine.start_service(name);
+}
+
+ServiceQuery HostMachine::query_service(const std::string& name)
+{
+    refresh();
+    return m_machine.query_service(name);
+}
+
+std::vector<ClassDevice> HostMachine::present_class_devices()
+{
+    refresh();
+    return m_machine.present_class_devices();
+}
+
+std::uint32_t HostMachine::restart_device(const std::string& instance_id)
+{
+    const std::uint32_t error = m_machine.restart_device(instance_id);
+    if (error == 0 && instance_id == instance_id_of(m_interface) && m_present)
+        m_adapter->apply_settings();
+    return error;
+}
+
+IpAdaptersAnswer HostMachine::ip_adapters()
+{
+    // The program asks for the adapters on every tick of its tray: the one place to notice
+    // the interface and the daemon coming and going.
+    refresh();
+    const auto addresses = m_access.queries->ipv4_addresses();
+    const auto gateways = parse_default_gateways(m_access.files.read("/proc/net/route").value_or(""));
+    IpAdaptersAnswer answer;
+    for (const SysInterface& item : read_sys_interfaces(m_access.files)) {
+        const bool chosen = item.name == m_interface;
+        if (chosen && !m_present)
+            continue;
+        IpAdapter adapter{adapter_guid(item.name), adapter_description(item, chosen) + " - Packet Scheduler Miniport",
+                          {}, {}, chosen};
+        for (const InterfaceAddress& address : addresses)
+            if (address.interface == item.name)
+                adapter.addresses.push_back({address.address, address.mask});
+        if (adapter.addresses.empty())
+            adapter.addresses.push_back({kNoAddress, kNoAddress});
+        if (const auto it = gateways.find(item.name); it != gateways.end())
+            adapter.gateways = it->second;
+        if (adapter.gateways.empty())
+            adapter.gateways.push_back(kNoAddress);
+        // The family's adapter first, as the system takes the first one that is its own.
+        if (chosen)
+            answer.adapters.insert(answer.adapters.begin(), std::move(adapter));
+        else
+            answer.adapters.push_back(std::move(adapter));
+    }
+    return answer;
+}
+
+NetworkParamsAnswer HostMachine::network_params()
+{
+    NetworkParamsAnswer answer;
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) == 0)
+        answer.params.host_name = name;
+    ResolverList resolvers = parse_resolv_conf(m_access.files.read(kResolvConf).value_or(""));
+    if (resolvers.local_stub_only) {
+        const ResolverList upstream = parse_resolv_conf(m_access.files.read(kUpstreamResolvConf).value_or(""));
+        if (!upstream.servers.empty())
+            resolvers = upstream;
+    }
+    answer.params.domain_name = resolvers.domain;
+    answer.params.dns_servers = resolvers.servers;
+    return answer;
+}
+
+}  // namespace machine::host

@@ -1,0 +1,86 @@
+#include "machine/host/SysNet.h"
+
+#include <charconv>
+
+namespace machine::host {
+
+namespace {
+
+constexpr std::uint64_t kInterfaceUp = 0x1;
+constexpr const char* kNetFolder = "/sys/class/net/";
+
+std::optional<std::uint64_t> number_in(const HostFiles& files, const std::string& path, int base)
+{
+    auto line = files.read_line(path);
+    if (!line)
+        return std::nullopt;
+    std::string_view text = *line;
+    if (base == 16 && text.starts_with("0x"))
+        text.remove_prefix(2);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+bool switched_on(const HostFiles& files, const std::string& path)
+{
+    return files.read_line(path).value_or("0") == "1";
+}
+
+bool radio_blocked(const HostFiles& files, const std::string& folder)
+{
+    const std::string phy = folder + "/phy80211/";
+    for (const std::string& name : files.list(phy))
+        if (name.starts_with("rfkill") && (switched_on(files, phy + name + "/soft") || switched_on(files, phy + name + "/hard")))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<SysInterface> read_sys_interface(const HostFiles& files, const std::string& name)
+{
+    const std::string folder = kNetFolder + name;
+    const auto ifindex = number_in(files, folder + "/ifindex", 10);
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".." || !ifindex)
+        return std::nullopt;
+    SysInterface result;
+    result.name = name;
+    result.ifindex = static_cast<std::uint32_t>(*ifindex);
+    result.wireless = files.exists(folder + "/wireless") || files.exists(folder + "/phy80211");
+    result.up = (number_in(files, folder + "/flags", 16).value_or(0) & kInterfaceUp) != 0;
+    result.radio_blocked = result.wireless && radio_blocked(files, folder);
+    result.driver = files.link_name(folder + "/device/driver");
+    result.module = files.link_name(folder + "/device/driver/module");
+    return result;
+}
+
+std::vector<SysInterface> read_sys_interfaces(const HostFiles& files)
+{
+    std::vector<SysInterface> result;
+    for (const std::string& name : files.list(kNetFolder))
+        if (name != "lo")
+            if (auto found = read_sys_interface(files, name))
+                result.push_back(std::move(*found));
+    return result;
+}
+
+std::string first_wireless_interface(const HostFiles& files)
+{
+    for (const SysInterface& found : read_sys_interfaces(files))
+        if (found.wireless)
+            return found.name;
+    return "";
+}
+
+SysCounters read_sys_counters(const HostFiles& files, const std::string& name)
+{
+    const std::string folder = kNetFolder + name + "/statistics/";
+    const auto count = [&](const char* file) { return number_in(files, folder + file, 10).value_or(0); };
+    return {count("tx_packets"), count("tx_bytes"), count("tx_errors"),
+            count("rx_packets"), count("rx_bytes"), count("rx_errors")};
+}
+
+}  // namespace machine::host
