@@ -27,7 +27,7 @@ scripts/install-deps.sh --wifi-vm
 [ "$run" = measure ] && scripts/install-deps.sh --measure
 if [ "$run" != smoke ]; then
   cmake -S . -B build > /dev/null
-  cmake --build build -j2
+  cmake --build build -j2 --target zephra zephra_wifi_tests
 fi
 
 kernel=$(ls -1 /boot/vmlinuz-* | sort -V | tail -n 1)

@@ -25,6 +25,7 @@ reset_world() {
     [ -f "/run/hostapd-$network.pid" ] || control_command ap-on "$network" || return 1
   done
   in_sta ip link set wlan2 up
+  station_routes
   in_sta iw dev wlan2 set power_save off
   if ! supplicant_answers || ! cmp -s "$here/wpa_supplicant.conf" /run/zephra-wifi/wpa_supplicant.conf; then
     supplicant_answers && control_command supplicant-stop
@@ -83,7 +84,11 @@ serve_control() {
   while true; do
     read -r line < "$control_dir/request" || continue
     log "control: $line"
+    # The reply is written whole once the command is done: a daemon it started must not hold
+    # the FIFO open, nor may a reader see its end before the command's.
     # shellcheck disable=SC2086 # a request is words
-    { control_command $line 2>&1; echo "end $?"; } > "$control_dir/reply"
+    control_command $line > /tmp/control-reply < /dev/null 2>&1
+    echo "end $?" >> /tmp/control-reply
+    cat /tmp/control-reply > "$control_dir/reply"
   done
 }

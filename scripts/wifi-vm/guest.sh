@@ -56,7 +56,7 @@ log "radios: wlan0 wlan1 here, wlan2 ($station_phy) in namespace sta"
 
 # No IPv6: its chatter would move the counters the statistics are compared with.
 sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
-ip link add br0 type bridge
+ip link add br0 address 02:00:00:00:00:01 type bridge
 ip addr add 10.0.0.1/24 dev br0
 ip link set br0 up
 mkdir -p /run/hostapd
@@ -72,7 +72,17 @@ in_sta ip link set lo up
 in_sta ip link set wlan2 up
 in_sta ip addr add 10.0.0.2/24 dev wlan2
 in_sta ip addr add 10.0.0.3/24 dev wlan2
-in_sta ip route add default via 10.0.0.1
+# The default route and fixed neighbours on both sides (no address resolution moves the
+# counters behind a test's back). The interface going down takes them; this puts them back.
+station_routes() {
+  local station_mac
+  station_mac=$(in_sta cat /sys/class/net/wlan2/address)
+  in_sta ip route replace default via 10.0.0.1 dev wlan2
+  in_sta ip neigh replace 10.0.0.1 lladdr 02:00:00:00:00:01 nud permanent dev wlan2
+  ip neigh replace 10.0.0.2 lladdr "$station_mac" nud permanent dev br0
+  ip neigh replace 10.0.0.3 lladdr "$station_mac" nud permanent dev br0
+}
+station_routes
 mkdir -p /run/zephra-wifi
 cp "$here/wpa_supplicant.conf" /run/zephra-wifi/wpa_supplicant.conf
 start_supplicant() {
@@ -114,6 +124,11 @@ case "$run" in
     serve_control &
     as_user "$project/build/bin/zephra_wifi_tests" --gtest_color=no --gtest_output=xml:/tmp/out/wifi-tests.xml
     status=$?
+    log "tests ended with status $status"
+    # The program's own pictures of the real networks, the README's among them.
+    control_command reset > /dev/null
+    as_user "$project/build/bin/zephra" --host --interface wlan2 --snapshot /tmp/out/snapshot > /tmp/snapshot.log 2>&1 \
+      || { cat /tmp/snapshot.log; log "the snapshot failed"; status=1; }
     collect
     finish "$status" ;;
   measure)
