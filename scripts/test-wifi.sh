@@ -51,7 +51,7 @@ share() { echo "local,path=$1,mount_tag=$2,security_model=none${3:+,$3}"; }
 echo "test-wifi.sh: booting $kernel ($run)"
 started=$SECONDS
 status=0
-timeout --foreground 900 qemu-system-x86_64 \
+timeout --foreground $((900 + 3 * idle)) qemu-system-x86_64 \
   -accel tcg -cpu max -smp 1 -m 1024 -nographic -no-reboot -nic none \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio.gz" \
   -append "console=ttyS0 quiet panic=-1 zephra.project=$root zephra.run=$run zephra.idle=$idle" \

@@ -11,7 +11,10 @@ here="$project/scripts/wifi-vm"
 export PATH=/usr/sbin:/usr/bin
 
 log() { echo "guest: $* ($(cut -d' ' -f1 /proc/uptime) s)"; }
+# What the guest leaves for the host: the run's files and the daemons' logs.
+collect() { cp -r /tmp/out/. /out/ 2>/dev/null; cp /tmp/*.log /out/ 2>/dev/null; }
 finish() {
+  collect
   echo "$1" > /out/status
   sync
   log "done, status $1"
@@ -21,9 +24,11 @@ finish() {
 fail() { log "FAILED: $*"; finish 1; }
 # Waits up to $1 seconds for a command to succeed.
 wait_until() {
-  local seconds=$1; shift
-  for _ in $(seq $((seconds * 5))); do "$@" > /dev/null 2>&1 && return 0; sleep 0.2; done
-  return 1
+  local deadline=$((SECONDS + $1)); shift
+  until "$@" > /dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
 }
 
 mount -t tmpfs -o mode=1777 tmpfs /tmp
@@ -116,7 +121,6 @@ as_user() {
     OUT_DIR=/tmp/out "$@"
 }
 mkdir -p /tmp/out && chown wifi:wifi /tmp/out
-collect() { cp -r /tmp/out/. /out/ 2>/dev/null; cp /tmp/*.log /out/ 2>/dev/null; }
 
 case "$run" in
   smoke) finish 0 ;;
@@ -129,12 +133,9 @@ case "$run" in
     control_command reset > /dev/null
     as_user "$project/build/bin/zephra" --host --interface wlan2 --snapshot /tmp/out/snapshot > /tmp/snapshot.log 2>&1 \
       || { cat /tmp/snapshot.log; log "the snapshot failed"; status=1; }
-    collect
     finish "$status" ;;
   measure)
     "$here/measure-guest.sh"
-    status=$?
-    collect
-    finish "$status" ;;
+    finish "$?" ;;
   *) fail "unknown run '$run'" ;;
 esac

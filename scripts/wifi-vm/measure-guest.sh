@@ -2,13 +2,14 @@
 # In the Wi-Fi test guest, as root, with the station associated: the idle tray's CPU time and
 # context switches over a window, wpa_supplicant's included, for the program on this
 # interface and then for Debian's Qt tray program for wpa_supplicant (wpa_gui -t) on the same
-# interface. Both run as the ordinary user on a virtual X display with a tray host. Writes
+# interface, and the program once more on its built-in simulated machine. Each runs alone as
+# the ordinary user on a virtual X display with a tray host, from 30 s after its launch. Writes
 # /tmp/out/measure.txt. The kernel command line's zephra.idle= sets the window (default 60 s).
 set -euo pipefail
 project=$(sed -n 's/.*zephra\.project=\([^ ]*\).*/\1/p' /proc/cmdline)
 idle=$(sed -n 's/.*zephra\.idle=\([0-9]*\).*/\1/p' /proc/cmdline)
 idle=${idle:-60}
-settle=15
+settle=30  # seconds after launch before the window opens: start-up is slow under emulation
 out=/tmp/out/measure.txt
 
 Xvfb :1 -screen 0 1024x768x24 -nolisten tcp > /tmp/xvfb.log 2>&1 &
@@ -48,5 +49,8 @@ measure() {
   printf '%-28s %12s %10s %22s %18s\n' "$name" "$tcpu" "$tsw" "$scpu" "$ssw" >> "$out"
 }
 measure zephra "$project/build/bin/zephra" --host --interface wlan2
+# The same tray on its built-in simulated machine: what the Qt tray costs here, apart from
+# the real machine.
+measure "zephra (simulated)" "$project/build/bin/zephra" --in-process --fresh
 measure "wpa_gui -t" wpa_gui -t -i wlan2 -p /run/wpa_supplicant
 cat "$out"

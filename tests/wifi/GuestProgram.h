@@ -23,6 +23,11 @@
 
 namespace wifi_test {
 
+// The simulated radios report this signal, whatever the access point sends with.
+constexpr char kSignalTip[] = "-30 [dBm]";
+// Polls the tray may take to follow a change of the world it can see at once.
+constexpr int kFewTicks = 5;
+
 inline std::string Interface()
 {
     const char* name = std::getenv("WIFI_INTERFACE");

@@ -8,10 +8,6 @@ namespace {
 using namespace wifi_test;
 namespace res = zephra::res;
 
-// The simulated radios report this signal, whatever the access point sends with.
-constexpr char kSignalTip[] = "-30 [dBm]";
-// Polls the tray may take to follow a change of the world it can see at once.
-constexpr int kFewTicks = 5;
 // Polls to bind again: the program looks for its adapter again only now and then.
 constexpr int kRebindTicks = 30;
 
