@@ -80,7 +80,7 @@ serve_control() {
   chmod 0750 "$control_dir"
   chmod 0620 "$control_dir/request"
   chmod 0640 "$control_dir/reply"
-  local line
+  local line status
   while true; do
     read -r line < "$control_dir/request" || continue
     log "control: $line"
@@ -88,7 +88,10 @@ serve_control() {
     # the FIFO open, nor may a reader see its end before the command's.
     # shellcheck disable=SC2086 # a request is words
     control_command $line > /tmp/control-reply < /dev/null 2>&1
-    echo "end $?" >> /tmp/control-reply
+    status=$?
+    # Some answers (wpa_cli get_network) end without a newline.
+    [ -z "$(tail -c 1 /tmp/control-reply)" ] || echo >> /tmp/control-reply
+    echo "end $status" >> /tmp/control-reply
     cat /tmp/control-reply > "$control_dir/reply"
   done
 }
