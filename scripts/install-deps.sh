@@ -21,7 +21,8 @@ for option in "$@"; do
   case "$option" in
     --measure) packages+=(xvfb trayer x11-utils) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    --wifi-vm) packages+=(qemu-system-x86 linux-image-amd64 busybox-static hostapd wpasupplicant iw wireless-regdb wpagui) ;;
+    --wifi-vm) packages+=(qemu-system-x86 linux-image-amd64 busybox-static cpio iproute2 procps
+                          hostapd wpasupplicant iw wireless-regdb wpagui) ;;
     *) echo "install-deps.sh: unknown option $option (--measure, --fuzz, --wifi-vm)" >&2; exit 2 ;;
   esac
 done

@@ -21,6 +21,7 @@ case "${1:-}" in
   --measure) run=measure; idle=${2:-60} ;;
   *) echo "test-wifi.sh: unknown option $1 (--smoke, --measure)" >&2; exit 2 ;;
 esac
+case "$idle" in ""|*[!0-9]*) echo "test-wifi.sh: --measure takes a number of seconds, not '$idle'" >&2; exit 2 ;; esac
 case "$root" in *[[:space:]]*) echo "test-wifi.sh: the project's path must not hold spaces: $root" >&2; exit 2 ;; esac
 
 scripts/install-deps.sh --wifi-vm
@@ -30,9 +31,14 @@ if [ "$run" != smoke ]; then
   cmake --build build -j2 --target zephra zephra_wifi_tests
 fi
 
-kernel=$(ls -1 /boot/vmlinuz-* | sort -V | tail -n 1)
+# The newest installed kernel that has the simulated radios (a cloud kernel may not).
+kernel=""
+for candidate in $(ls -1 /boot/vmlinuz-* 2>/dev/null | sort -V); do
+  modinfo -k "${candidate#/boot/vmlinuz-}" mac80211_hwsim > /dev/null 2>&1 && kernel=$candidate
+done
+[ -n "$kernel" ] || { echo "test-wifi.sh: no installed kernel has mac80211_hwsim (linux-image-amd64 has)" >&2; exit 1; }
 version=${kernel#/boot/vmlinuz-}
-[ -d "/usr/lib/modules/$version" ] || { echo "test-wifi.sh: no modules for $kernel" >&2; exit 1; }
+[ -r "$kernel" ] || { echo "test-wifi.sh: cannot read $kernel (Debian keeps it for root): run as root" >&2; exit 1; }
 
 # The initramfs: static busybox, the modules the shared file systems need, the first process.
 vm=build/wifi-vm
