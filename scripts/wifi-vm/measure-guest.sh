@@ -1,8 +1,8 @@
 #!/bin/bash
 # In the Wi-Fi test guest, as root, with the station associated: the idle tray's CPU time and
-# context switches over a window, wpa_supplicant's included, for the program on this
-# interface and then for Debian's Qt tray program for wpa_supplicant (wpa_gui -t) on the same
-# interface, and the program once more on its built-in simulated machine. Each runs alone as
+# context switches over a window, wpa_supplicant's included, for Debian's Qt tray program for
+# wpa_supplicant (wpa_gui -t) on the station's interface, the program on its built-in
+# simulated machine, and the program on the same interface. Each runs alone as
 # the ordinary user on a virtual X display with a tray host, from 30 s after its launch. Writes
 # /tmp/out/measure.txt. The kernel command line's zephra.idle= sets the window (default 60 s).
 set -euo pipefail
@@ -15,7 +15,14 @@ out=/tmp/out/measure.txt
 Xvfb :1 -screen 0 1024x768x24 -nolisten tcp > /tmp/xvfb.log 2>&1 &
 for _ in $(seq 100); do DISPLAY=:1 xprop -root > /dev/null 2>&1 && break; sleep 0.2; done
 DISPLAY=:1 trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 24 > /tmp/trayer.log 2>&1 &
-for _ in $(seq 100); do DISPLAY=:1 xwininfo -root -children 2>/dev/null | grep -q '"panel"' && break; sleep 0.2; done
+tray_up() { DISPLAY=:1 xwininfo -root -children 2>/dev/null | grep -q '"panel"'; }
+deadline=$((SECONDS + 60))
+until tray_up; do
+  [ "$SECONDS" -lt "$deadline" ] || { echo "measure: the tray host did not come up" >&2; exit 1; }
+  sleep 0.2
+done
+# The panel's window comes before it holds the tray's selection.
+sleep 5
 
 # "cpu_ms switches" of a process, all its threads, from /proc.
 use() {
@@ -48,9 +55,9 @@ measure() {
   read -r scpu ssw <<< "$(difference "$supplicant0" "$supplicant1")"
   printf '%-28s %12s %10s %22s %18s\n' "$name" "$tcpu" "$tsw" "$scpu" "$ssw" >> "$out"
 }
-measure zephra "$project/build/bin/zephra" --host --interface wlan2
-# The same tray on its built-in simulated machine: what the Qt tray costs here, apart from
-# the real machine.
-measure "zephra (simulated)" "$project/build/bin/zephra" --in-process --fresh
 measure "wpa_gui -t" wpa_gui -t -i wlan2 -p /run/wpa_supplicant
+# The program on its built-in simulated machine: what its Qt tray costs here, apart from the
+# real machine.
+measure "zephra (simulated)" "$project/build/bin/zephra" --in-process --fresh
+measure zephra "$project/build/bin/zephra" --host --interface wlan2
 cat "$out"
