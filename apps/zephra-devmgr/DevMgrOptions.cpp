@@ -36,7 +36,8 @@ const cli::Manual& DevMgrManual()
 {
     static const cli::Manual manual{
         .program = "zephra-devmgr",
-        .purpose = "the wireless LAN adapter's Properties window of a device manager, on a simulated machine",
+        .purpose = "the wireless LAN adapter's Properties window of a device manager, on a simulated machine or "
+                   "on this computer's own Wi-Fi",
         .description = {
             "Shows the wireless adapter's Properties window as a device manager does, on the desktop when there "
             "is one (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set): its General page and the pages that the "
@@ -44,7 +45,8 @@ const cli::Manual& DevMgrManual()
             "The provider is found as the device installer finds it: the EnumPropPages32 value of the adapter's "
             "driver key names the library and its export, and the library is loaded from beside the program.",
             "The machine is the one zephra(1) runs on: the machine service's, started when none runs, unless "
-            "--in-process asks for one of its own; it keeps its state in the same directory.",
+            "--in-process asks for one of its own; it keeps its state in the same directory. With --host or "
+            "--interface it is this computer's own wireless interface, as for zephra(1).",
         },
         .options = cli::Texts(OptionTable()),
         .environment = {

@@ -63,7 +63,8 @@ const cli::Manual& ProgramManual()
 {
     static const cli::Manual manual{
         .program = "zephra",
-        .purpose = "configuration and status utility of a wireless LAN adapter, on a simulated machine",
+        .purpose = "configuration and status utility of a wireless LAN adapter, on a simulated machine or on this "
+                   "computer's own Wi-Fi",
         .description = {
             "Runs the wireless LAN configuration utility on a simulated machine: on the desktop when there "
             "is one (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set), else headless.",
@@ -79,7 +80,21 @@ const cli::Manual& ProgramManual()
             "shared with zephra-devmgr(1) and every other program on it; the program starts the service when "
             "none runs. With --in-process, or when the service cannot be started, the program runs on a machine "
             "of its own. A snapshot always runs on a fresh machine of its own.",
-            "The options configure only the simulated machine and how the program is shown, never the "
+            "With --host or --interface the program runs on this computer's own wireless interface instead: "
+            "the interface is the adapter, the kernel (nl80211) reports its link, signal and scan results, and "
+            "wpa_supplicant joins the networks the utility joins. It needs the interface managed by "
+            "wpa_supplicant with its control interface (Debian's default /run/wpa_supplicant/IFACE, group netdev: "
+            "the user must be in that group); the program never runs as root and never starts wpa_supplicant. "
+            "Without the socket the adapter shows \" Not Bound \" and the program says once which socket it "
+            "tried and why. A join adds one network of the program's own to wpa_supplicant (id_str \"zephra\"), "
+            "replacing only its own earlier one; WEP keys only, so WPA networks show as encrypted but cannot be "
+            "joined. Power saving, transmit rates, authentication and the stored network take effect when the "
+            "Advanced page restarts the device. The Version page shows the driver's version and its kernel "
+            "module's date. The machine is Windows XP with this computer's name and the language of LC_ALL, "
+            "LC_MESSAGES or LANG; its registry is kept in $XDG_STATE_HOME/zephra/host-IFACE/.",
+            "The menu and login entries run zephra --auto: this computer's Wi-Fi when it has a wireless "
+            "interface, else the simulated machine, saying which in one line on standard error.",
+            "The options configure only the machine and how the program is shown, never the "
             "utility itself. A second copy started by the same user finds the first and ends.",
             "To start the utility at every login, copy @DATADIR@/zephra/autostart/zephra.desktop into "
             "~/.config/autostart/.",
@@ -92,8 +107,10 @@ const cli::Manual& ProgramManual()
                                 "none of these three set the program runs headless."},
             {"XDG_STATE_HOME", "Where a machine's lasting state is kept; ~/.local/state when unset."},
             {"XDG_RUNTIME_DIR", "Where run-time files are kept; /tmp/zephra-UID when unset."},
+            {"LC_ALL, LC_MESSAGES, LANG", "The language of the host machine (--host), the first one set."},
         },
         .files = {
+            {"/run/wpa_supplicant/IFACE", "wpa_supplicant's control socket of a wireless interface, for --host."},
             {"$XDG_STATE_HOME/zephra/MACHINE/",
              "The lasting state of one simulated machine, one directory per machine: its registry hive, a text "
              "file that can be read and compared, and its Windows directory."},
@@ -110,20 +127,21 @@ const cli::Manual& ProgramManual()
     return manual;
 }
 
-std::string SettleMachineChoice(Options& options, const char* program, std::ostream& err)
+std::string SettleMachineChoice(Options& options, const char* program, std::ostream& err,
+                                const machine::host::HostFiles& files)
 {
     options.host = options.host || !options.interface.empty() || !options.wpa_ctrl_dir.empty();
     if (options.host && !options.scenario_file.empty())
         return "--scenario names a simulated machine; it cannot go with --host, --interface or --wpa-ctrl-dir";
     if (options.automatic && !options.host && options.scenario_file.empty()) {
-        options.host = !machine::host::first_wireless_interface(machine::host::HostFiles()).empty();
+        options.host = !machine::host::first_wireless_interface(files).empty();
         if (!options.host)
             err << program << ": this computer has no wireless interface; running on the simulated machine" << std::endl;
     }
     if (!options.host)
         return "";
     if (options.interface.empty())
-        options.interface = machine::host::first_wireless_interface(machine::host::HostFiles());
+        options.interface = machine::host::first_wireless_interface(files);
     if (options.interface.empty())
         return "this computer has no wireless interface (none in /sys/class/net has a wireless directory)";
     if (options.wpa_ctrl_dir.empty())

@@ -8,6 +8,7 @@
 #include "apps/cli/CommandLine.h"
 #include "apps/cli/Manual.h"
 #include "machine/Machine.h"
+#include "machine/host/HostFiles.h"
 
 namespace zephra_app {
 
@@ -39,7 +40,9 @@ machine::MachineStorage MachineStorageFor(const Options& options);
 // Settles which machine the options name: --interface and --wpa-ctrl-dir ask for the host
 // machine, which without --interface takes the first wireless interface; --auto takes the
 // host machine when there is one, saying which machine runs. Returns what is wrong, or "".
-std::string SettleMachineChoice(Options& options, const char* program, std::ostream& err);
+// `files` is where the computer's interfaces are looked for.
+std::string SettleMachineChoice(Options& options, const char* program, std::ostream& err,
+                                const machine::host::HostFiles& files = machine::host::HostFiles());
 // Why the folder --machine-dir names cannot keep the machine's state, made first when it is
 // missing; empty when it can, or when the state is not kept there.
 std::string MachineDirProblem(const Options& options);

@@ -169,7 +169,8 @@ bool HostAdapter::answer(std::uint32_t oid, std::span<std::uint8_t> data)
         if (!needs(6))
             return false;
         auto address = oid == oid::kPermanentAddress ? m_queries.permanent_address(m_interface) : std::nullopt;
-        if (!address)
+        // A driver that keeps no permanent address reports zeros: the current one stands in.
+        if (!address || *address == MacAddress{})
             address = mac_text(m_files.read_line("/sys/class/net/" + m_interface + "/address").value_or(""));
         if (address)
             put_bytes(data, 0, *address);

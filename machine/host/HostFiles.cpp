@@ -1,7 +1,9 @@
 #include "machine/host/HostFiles.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace machine::host {
@@ -14,14 +16,25 @@ std::filesystem::path HostFiles::real(const std::string& path) const
 
 std::optional<std::string> HostFiles::read(const std::string& path) const
 {
-    std::ifstream in(real(path), std::ios::binary);
-    if (!in)
+    const int fd = ::open(real(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::string text(kReadLimit, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad())
+    // Most files read here are a line long: read in small steps, never past the limit.
+    std::string text;
+    char chunk[4096];
+    bool failed = false;
+    while (text.size() < kReadLimit) {
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, kReadLimit - text.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        failed = got < 0;
+        if (got <= 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (failed)
         return std::nullopt;
-    text.resize(static_cast<std::size_t>(in.gcount()));
     return text;
 }
 

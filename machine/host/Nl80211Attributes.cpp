@@ -1,6 +1,7 @@
 #include "machine/host/Nl80211Attributes.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -22,7 +23,7 @@ class AlignedStream {
 public:
     explicit AlignedStream(std::span<const std::uint8_t> bytes)
     {
-        if (reinterpret_cast<std::uintptr_t>(bytes.data()) % 4 == 0) {
+        if (bytes.empty() || reinterpret_cast<std::uintptr_t>(bytes.data()) % 4 == 0) {
             m_view = bytes;
         } else {
             m_copy.resize((bytes.size() + 3) / 4);
@@ -31,7 +32,8 @@ public:
         }
     }
     nlattr* head() const { return reinterpret_cast<nlattr*>(const_cast<std::uint8_t*>(m_view.data())); }
-    int length() const { return static_cast<int>(m_view.size()); }
+    // -1 for a stream too long for libnl's lengths.
+    int length() const { return m_view.size() > INT32_MAX ? -1 : static_cast<int>(m_view.size()); }
 
 private:
     std::vector<std::uint32_t> m_copy;
@@ -41,14 +43,13 @@ private:
 template <std::size_t Count>
 using Table = std::array<nlattr*, Count>;
 
-// Parses `bytes` into `table` under `policy`; false when an attribute breaks its policy.
+// Parses `stream` into `table` under `policy`; false when an attribute breaks its policy. The
+// table points into the stream, which must outlive it.
 template <std::size_t Count>
-bool parse(Table<Count>& table, std::span<const std::uint8_t> bytes, nla_policy* policy)
+bool parse(Table<Count>& table, const AlignedStream& stream, nla_policy* policy)
 {
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
-        return false;
-    AlignedStream stream(bytes);
-    return nla_parse(table.data(), static_cast<int>(Count - 1), stream.head(), stream.length(), policy) == 0;
+    return stream.length() >= 0 &&
+           nla_parse(table.data(), static_cast<int>(Count - 1), stream.head(), stream.length(), policy) == 0;
 }
 
 template <std::size_t Count>
@@ -86,8 +87,9 @@ nla_policy* top_policy()
 
 std::optional<LinkStation> parse_station(std::span<const std::uint8_t> attributes)
 {
+    const AlignedStream stream(attributes);
     Table<NL80211_ATTR_MAX + 1> top{};
-    if (!parse(top, attributes, top_policy()) || top[NL80211_ATTR_MAC] == nullptr ||
+    if (!parse(top, stream, top_policy()) || top[NL80211_ATTR_MAC] == nullptr ||
         top[NL80211_ATTR_STA_INFO] == nullptr)
         return std::nullopt;
     static std::array<nla_policy, NL80211_STA_INFO_MAX + 1> policy = [] {
@@ -138,8 +140,9 @@ std::string ssid_from_elements(std::span<const std::uint8_t> elements)
 
 std::optional<ScannedBss> parse_bss(std::span<const std::uint8_t> attributes)
 {
+    const AlignedStream stream(attributes);
     Table<NL80211_ATTR_MAX + 1> top{};
-    if (!parse(top, attributes, top_policy()) || top[NL80211_ATTR_BSS] == nullptr)
+    if (!parse(top, stream, top_policy()) || top[NL80211_ATTR_BSS] == nullptr)
         return std::nullopt;
     static std::array<nla_policy, NL80211_BSS_MAX + 1> policy = [] {
         std::array<nla_policy, NL80211_BSS_MAX + 1> p{};
@@ -184,8 +187,9 @@ std::optional<ScannedBss> parse_bss(std::span<const std::uint8_t> attributes)
 
 std::optional<WirelessInterface> parse_interface(std::span<const std::uint8_t> attributes)
 {
+    const AlignedStream stream(attributes);
     Table<NL80211_ATTR_MAX + 1> top{};
-    if (!parse(top, attributes, top_policy()) || top[NL80211_ATTR_IFINDEX] == nullptr)
+    if (!parse(top, stream, top_policy()) || top[NL80211_ATTR_IFINDEX] == nullptr)
         return std::nullopt;
     WirelessInterface result;
     result.ifindex = nla_get_u32(top[NL80211_ATTR_IFINDEX]);
@@ -200,8 +204,9 @@ std::optional<WirelessInterface> parse_interface(std::span<const std::uint8_t> a
 
 std::optional<bool> parse_power_save(std::span<const std::uint8_t> attributes)
 {
+    const AlignedStream stream(attributes);
     Table<NL80211_ATTR_MAX + 1> top{};
-    if (!parse(top, attributes, top_policy()) || top[NL80211_ATTR_PS_STATE] == nullptr)
+    if (!parse(top, stream, top_policy()) || top[NL80211_ATTR_PS_STATE] == nullptr)
         return std::nullopt;
     return nla_get_u32(top[NL80211_ATTR_PS_STATE]) == NL80211_PS_ENABLED;
 }

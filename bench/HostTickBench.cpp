@@ -1,0 +1,60 @@
+// The tray tick's requests (binding refreshed, link and signal asked) on this computer's
+// machine, over a recorded computer, beside the same on the simulated default machine. The
+// counters say what a tick asks of the kernel (nl80211) and of wpa_supplicant: the goal is
+// no wpa_supplicant request, so that a tick wakes no other process.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "driver/PrtUtil.h"
+#include "host/FakeHost.h"
+#include "machine/Clock.h"
+#include "machine/Machine.h"
+#include "machine/Scenario.h"
+#include "platform/MachineScope.h"
+
+namespace {
+
+void TickRequests(CPrtUtil& prt)
+{
+    prt.RefreshBinding();
+    prt.QueryLinkStatus();
+    prt.QueryRssi();
+    benchmark::DoNotOptimize(prt.m_nRssi);
+}
+
+void HostTrayTickRequests(benchmark::State& state)
+{
+    host_test::RecordedHost host;
+    host.kernel->station = host_test::LinkStation{{2, 0, 0, 0, 0, 0}, -30, 0, 0};
+    machine::VirtualClock clock;
+    std::ostringstream log;
+    machine::host::HostMachine machine(host.access(), {"wlan0", "/run/wpa_supplicant"}, clock, {}, log);
+    platform::MachineScope scope(machine, clock);
+    CPrtUtil prt;
+    prt.OpenSession();
+    if (prt.m_bBound != 1)
+        state.SkipWithError("the recorded interface did not bind");
+    const int kernel_before = host.kernel->requests;
+    const std::size_t wpa_before = host.supplicant.commands.size();
+    for (auto _ : state)
+        TickRequests(prt);
+    const double ticks = static_cast<double>(state.iterations());
+    state.counters["nl80211_per_tick"] = (host.kernel->requests - kernel_before) / ticks;
+    state.counters["wpa_supplicant_per_tick"] = static_cast<double>(host.supplicant.commands.size() - wpa_before) / ticks;
+}
+BENCHMARK(HostTrayTickRequests);
+
+void SimulatedTrayTickRequests(benchmark::State& state)
+{
+    machine::VirtualClock clock;
+    machine::Machine machine(machine::default_scenario(), clock);
+    platform::MachineScope scope(machine);
+    CPrtUtil prt;
+    prt.OpenSession();
+    for (auto _ : state)
+        TickRequests(prt);
+}
+BENCHMARK(SimulatedTrayTickRequests);
+
+}  // namespace

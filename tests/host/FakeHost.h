@@ -1,0 +1,128 @@
+#pragma once
+// A recorded computer for the host machine: a folder tree standing for /sys, /proc, /etc and
+// /lib/modules, a kernel that answers from fields, and a wpa_supplicant that keeps networks
+// and answers its control commands as the real one does for the commands the machine sends.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/host/HostMachine.h"
+
+namespace host_test {
+
+using machine::host::BssStatus;
+using machine::host::LinkStation;
+using machine::host::ScannedBss;
+
+class RecordedFiles {
+public:
+    RecordedFiles();
+    ~RecordedFiles();
+    RecordedFiles(const RecordedFiles&) = delete;
+    RecordedFiles& operator=(const RecordedFiles&) = delete;
+
+    void write(const std::string& path, const std::string& text);
+    void link(const std::string& path, const std::string& target);
+    void remove(const std::string& path);
+    const std::filesystem::path& root() const { return m_root; }
+
+    // A wireless interface with its driver in a module, and an Ethernet one.
+    void add_interface(const std::string& name, int ifindex, bool wireless, const std::string& driver);
+
+private:
+    std::filesystem::path m_root;
+};
+
+struct FakeKernel final : machine::host::WirelessKernel {
+    std::optional<LinkStation> station;
+    std::vector<ScannedBss> scan;
+    std::optional<bool> power_save_on = false;
+    std::uint32_t iftype = 2;
+    int refusal = 0;  // the error every change is refused with (0: none)
+    std::vector<bool> power_sets;
+    std::vector<std::vector<std::uint8_t>> rate_sets;
+    int requests = 0;
+
+    std::optional<LinkStation> link_station(std::uint32_t) override { return ++requests, station; }
+    std::vector<ScannedBss> scan_results(std::uint32_t) override { return ++requests, scan; }
+    std::optional<machine::host::WirelessInterface> interface_info(std::uint32_t ifindex) override
+    {
+        ++requests;
+        return machine::host::WirelessInterface{ifindex, iftype, 0, {}};
+    }
+    std::optional<bool> power_save(std::uint32_t) override { return ++requests, power_save_on; }
+    int set_power_save(std::uint32_t, bool on) override
+    {
+        ++requests;
+        if (refusal == 0)
+            power_sets.push_back(on), power_save_on = on;
+        return refusal;
+    }
+    int set_legacy_rates(std::uint32_t, const std::vector<std::uint8_t>& rates) override
+    {
+        ++requests;
+        if (refusal == 0)
+            rate_sets.push_back(rates);
+        return refusal;
+    }
+};
+
+// The daemon behind the control socket.
+struct FakeSupplicant {
+    bool there = true;               // the socket answers
+    std::string problem = "missing"; // what opening it says while it does not
+    int generation = 0;              // a new socket file after a restart
+    std::map<int, std::map<std::string, std::string>> networks;
+    int next_id = 0;
+    std::map<std::string, std::string> status = {{"wpa_state", "DISCONNECTED"}};
+    std::vector<std::string> commands;
+    std::string refuse_prefix;       // commands starting with this get "FAIL"
+
+    int add_user_network(const std::string& quoted_ssid, int priority);
+    std::string handle(const std::string& command);
+    int count(const std::string& prefix) const;
+};
+
+struct FakeConnector final : machine::host::WpaConnector {
+    explicit FakeConnector(FakeSupplicant& supplicant) : daemon(supplicant) {}
+    machine::host::WpaOpening open(const std::string& socket_path) override;
+    bool still_there(const std::string&) override { return daemon.there && daemon.generation == opened_generation; }
+
+    FakeSupplicant& daemon;
+    int opened_generation = -1;
+    std::vector<std::string> opened_paths;
+};
+
+struct FakeQueries final : machine::host::InterfaceQueries {
+    std::vector<machine::host::InterfaceAddress> addresses;
+    std::optional<machine::host::DriverInfo> info;
+    std::optional<machine::MacAddress> permanent;
+
+    std::vector<machine::host::InterfaceAddress> ipv4_addresses() override { return addresses; }
+    std::optional<machine::host::DriverInfo> driver_info(const std::string&) override { return info; }
+    std::optional<machine::MacAddress> permanent_address(const std::string&) override { return permanent; }
+};
+
+// The pieces of a recorded computer, kept by the test while the machine uses them.
+struct RecordedHost {
+    RecordedHost();
+    // The access for a machine: the kernel, connector and queries are these fields' own.
+    machine::host::HostAccess access();
+
+    RecordedFiles files;
+    FakeSupplicant supplicant;
+    FakeKernel* kernel = nullptr;
+    FakeQueries* queries = nullptr;
+    FakeConnector* connector = nullptr;
+
+private:
+    std::unique_ptr<FakeKernel> m_kernel;
+    std::unique_ptr<FakeQueries> m_queries;
+};
+
+}  // namespace host_test

@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <tuple>
+#include <sys/stat.h>
+
+#include "FakeHost.h"
+#include "driver/PrtUtil.h"
+#include "machine/Clock.h"
+#include "machine/host/HostScenario.h"
+#include "machine/host/OwnNetwork.h"
+#include "platform/MachineScope.h"
+
+namespace {
+
+using host_test::RecordedHost;
+using machine::host::HostChoice;
+using machine::host::HostMachine;
+using host_test::BssStatus;
+using host_test::LinkStation;
+using host_test::ScannedBss;
+
+std::uint32_t U32(const BYTE* bytes, std::size_t offset)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes + offset, 4);
+    return value;
+}
+
+const machine::MacAddress kAccessPoint = {0x02, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+LinkStation Station(int signal)
+{
+    LinkStation station;
+    station.bssid = kAccessPoint;
+    station.signal_dbm = signal;
+    return station;
+}
+
+ScannedBss Bss(const std::string& ssid, std::uint8_t last, std::uint32_t mhz, int dbm, bool privacy,
+               BssStatus status = BssStatus::Seen)
+{
+    ScannedBss bss;
+    bss.bssid = {0x02, 0, 0, 0, 0, last};
+    bss.ssid = ssid;
+    bss.frequency_mhz = mhz;
+    bss.signal_dbm = dbm;
+    bss.privacy = privacy;
+    bss.status = status;
+    return bss;
+}
+
+// This computer as the program sees it, the system's own code driving it.
+class HostFixture : public testing::Test {
+protected:
+    HostFixture() { host.kernel_station_default(); }
+
+    void Start(const std::string& state_directory = "")
+    {
+        machine = std::make_unique<HostMachine>(host.access(), HostChoice{"wlan0", "/run/wpa_supplicant"}, clock,
+                                                machine::MachineStorage{state_directory, false}, log);
+        scope = std::make_unique<platform::MachineScope>(*machine, clock);
+    }
+    // One tick of the tray: the binding refreshed, the link and the signal asked.
+    void Tick()
+    {
+        prt.RefreshBinding();
+        if (prt.m_bBound == 1) {
+            prt.QueryLinkStatus();
+            prt.QueryRssi();
+        }
+    }
+
+    struct Host : RecordedHost {
+        void kernel_station_default()
+        {
+            kernel->station = Station(-30);
+            kernel->scan = {Bss("Lakeside", 0, 2437, -30, false, BssStatus::Associated),
+                            Bss("Harbour", 1, 2462, -45, true)};
+            supplicant.status = {{"wpa_state", "COMPLETED"}, {"pairwise_cipher", "NONE"}, {"key_mgmt", "NONE"},
+                                 {"id", "0"}};
+        }
+    } host;
+    machine::VirtualClock clock;
+    std::ostringstream log;
+    std::unique_ptr<HostMachine> machine;
+    std::unique_ptr<platform::MachineScope> scope;
+    CPrtUtil prt;
+};
+
+TEST_F(HostFixture, TheSystemBindsTheWirelessInterfaceAndATickAsksOnlyTheKernel)
+{
+    Start();
+    prt.OpenSession();
+    ASSERT_EQ(prt.m_bBound, 1);
+    EXPECT_NE(std::string(prt.m_strAdapterDesc).find("wlan0"), std::string::npos);
+    EXPECT_EQ(host.connector->opened_paths.front(), "/run/wpa_supplicant/wlan0");
+
+    const std::size_t commands = host.supplicant.commands.size();
+    const int kernel_requests = host.kernel->requests;
+    Tick();
+    EXPECT_STREQ(prt.m_strLinkStatus, " Connected ");
+    EXPECT_EQ(prt.m_nRssi, -30);
+    // wpa_supplicant is not woken by a tick: the link and the signal are the kernel's.
+    EXPECT_EQ(host.supplicant.commands.size(), commands);
+    EXPECT_EQ(host.kernel->requests - kernel_requests, 2);
+
+    host.kernel->station.reset();
+    Tick();
+    EXPECT_STREQ(prt.m_strLinkStatus, " Disconnected ");
+}
+
+struct Absence {
+    const char* name;
+    const char* file;  // written with `text`; none: the interface's folder goes
+    const char* text;
+};
+
+class InterfaceAbsence : public HostFixture, public testing::WithParamInterface<Absence> {};
+
+TEST_P(InterfaceAbsence, UnbindsWhileTheInterfaceIsUnusableAndBindsWhenItReturns)
+{
+    Start();
+    prt.OpenSession();
+    ASSERT_EQ(prt.m_bBound, 1);
+    const std::string folder = "/sys/class/net/wlan0";
+    if (GetParam().file == nullptr)
+        host.files.remove(folder);
+    else
+        host.files.write(folder + GetParam().file, GetParam().text);
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 0);
+
+    host.files.add_interface("wlan0", 7, true, "mac80211_hwsim");
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 1);
+    Tick();
+    EXPECT_STREQ(prt.m_strLinkStatus, " Connected ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, InterfaceAbsence,
+                         testing::Values(Absence{"Removed", nullptr, nullptr}, Absence{"Down", "/flags", "0x1002\n"},
+                                         Absence{"SoftBlocked", "/phy80211/rfkill0/soft", "1\n"},
+                                         Absence{"HardBlocked", "/phy80211/rfkill0/hard", "1\n"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(HostFixture, WithoutWpaSupplicantTheServiceStopsAndTheProblemIsToldOnce)
+{
+    host.supplicant.there = false;
+    host.supplicant.problem = "permission denied: the user is not in its group netdev";
+    Start();
+    prt.OpenSession();
+    EXPECT_EQ(prt.m_bBound, 0);
+    Tick();
+    Tick();
+    EXPECT_EQ(log.str(), "zephra: wpa_supplicant control socket /run/wpa_supplicant/wlan0: permission denied: the "
+                         "user is not in its group netdev\n");
+    EXPECT_EQ(machine->query_service("ZMUX1W2K").state, machine::ServiceState::Stopped);
+
+    host.supplicant.there = true;
+    Tick();
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 1);
+    EXPECT_EQ(machine->query_service("ZMUX1W2K").state, machine::ServiceState::Running);
+
+    // A restarted daemon makes a new socket: the old channel is dropped, the new one opened.
+    host.supplicant.there = false;
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 0);
+    host.supplicant.there = true;
+    ++host.supplicant.generation;
+    Tick();
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 1);
+}
+
+TEST_F(HostFixture, ConnectionStatusComesFromTheCurrentNetworkAndTheIpStack)
+{
+    host.files.write("/etc/resolv.conf", "nameserver 127.0.0.53\nsearch lan\n");
+    host.files.write("/run/systemd/resolve/resolv.conf", "nameserver 192.168.1.1\nnameserver 10.0.0.53\n");
+    Start();
+    prt.OpenSession();
+    prt.QueryIpConfig();
+    prt.QuerySsid();
+    prt.QueryBssid();
+    prt.QueryChannel();
+    prt.QueryNetworkMode();
+    EXPECT_STREQ(prt.m_strSsid, " Lakeside");
+    EXPECT_STREQ(prt.m_strBssid, "02:00:00:00:00:00");
+    EXPECT_STREQ(prt.m_strChannel, " 6 ");
+    EXPECT_STREQ(prt.m_strNetworkMode, " Infrastructure ");
+    EXPECT_STREQ(prt.m_strIpAddress, "192.168.1.23");
+    EXPECT_STREQ(prt.m_strSubnetMask, "255.255.255.0");
+    EXPECT_STREQ(prt.m_strGateway, "192.168.1.1");
+    EXPECT_STREQ(prt.m_strDns[0], "192.168.1.1");
+    EXPECT_STREQ(prt.m_strDns[1], "10.0.0.53");
+}
+
+TEST_F(HostFixture, AWepConnectAddsOneNetworkOfOursAboveTheUsersAndReplacesOnlyOurs)
+{
+    const int users = host.supplicant.add_user_network("\"Home\"", 5);
+    const auto before = host.supplicant.networks.at(users);
+    Start();
+    prt.OpenSession();
+    prt.SetAuthMode(1);
+    prt.SetWepStatus(1);
+    const BYTE key[] = {0, 0, 0, 0, 0x00, 0x00, 0x00, 0x80, 5, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0x55};
+    BYTE record[12 + 30] = {};
+    std::memcpy(record, key, sizeof key);
+    record[0] = sizeof record;
+    prt.AddWepKey(record);
+    prt.SetSsid("Harbour");
+
+    ASSERT_EQ(host.supplicant.networks.size(), 2u);
+    const auto& ours = host.supplicant.networks.rbegin()->second;
+    EXPECT_EQ(ours.at("ssid"), "486172626f7572");
+    EXPECT_EQ(ours.at("key_mgmt"), "NONE");
+    EXPECT_EQ(ours.at("wep_key0"), "1122334455");
+    EXPECT_EQ(ours.at("wep_tx_keyidx"), "0");
+    EXPECT_EQ(ours.at("auth_alg"), "SHARED");
+    EXPECT_EQ(ours.at("priority"), "6");
+    EXPECT_EQ(ours.at("id_str"), "\"zephra\"");
+    EXPECT_EQ(host.supplicant.count("REASSOCIATE"), 1);
+
+    prt.SetWepStatus(0);
+    prt.SetSsid("Lakeside");
+    ASSERT_EQ(host.supplicant.networks.size(), 2u);
+    EXPECT_EQ(host.supplicant.networks.rbegin()->second.at("ssid"), "4c616b6573696465");
+    EXPECT_EQ(host.supplicant.networks.rbegin()->second.count("wep_key0"), 0u);
+    EXPECT_EQ(host.supplicant.networks.at(users), before);
+    for (const std::string& command : host.supplicant.commands)
+        EXPECT_FALSE(command.starts_with("SET_NETWORK " + std::to_string(users)) ||
+                     command.starts_with("REMOVE_NETWORK " + std::to_string(users)) ||
+                     command.starts_with("SELECT_NETWORK") || command.starts_with("DISABLE_NETWORK"))
+            << command;
+}
+
+TEST_F(HostFixture, ARefusedStepRemovesTheHalfMadeNetwork)
+{
+    Start();
+    prt.OpenSession();
+    host.supplicant.refuse_prefix = "ENABLE_NETWORK";
+    prt.SetSsid("Harbour");
+    EXPECT_TRUE(host.supplicant.networks.empty());
+}
+
+TEST_F(HostFixture, PowerSavingGoesToTheKernelElseThroughWpaSupplicant)
+{
+    Start();
+    prt.OpenSession();
+    prt.SetPowerMode(1);
+    EXPECT_EQ(host.kernel->power_sets, std::vector<bool>{true});
+    prt.QueryPowerMode();
+    EXPECT_STREQ(prt.m_strPowerMode, " Maximum Power Saving ");
+
+    host.kernel->refusal = -1;  // the user lacks the network administrator's right
+    prt.SetPowerMode(0);
+    EXPECT_EQ(host.supplicant.count("SET ps 0"), 1);
+}
+
+TEST_F(HostFixture, TheDriverKeyTakesEffectOnARestartOnly)
+{
+    Start();
+    const auto devices = machine->present_class_devices();
+    ASSERT_FALSE(devices.empty());
+    const machine::ClassDevice& wireless = devices.front();
+    ASSERT_TRUE(wireless.wireless);
+    const std::string key = "System\\CurrentControlSet\\Control\\Class\\{4D36E972-E325-11CE-BFC1-08002BE10318}\\0000";
+    const auto text = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end() + 1); };
+    for (const auto& [name, value] : std::map<std::string, std::string>{
+             {"PSMode", "1"}, {"TransmitRate", "3"}, {"ESSID", "Harbour"}, {"WepReq", "3"},
+             {"DefaultKeys", "1122334455000000000000000000000000000000"}, {"AuthenticationType", "0"}})
+        ASSERT_EQ(machine->registry_set_value(machine::RegistryRoot::LocalMachine, key, name, 1, text(value)), 0u);
+    EXPECT_TRUE(host.kernel->power_sets.empty());
+    EXPECT_TRUE(host.supplicant.networks.empty());
+
+    ASSERT_EQ(machine->restart_device(wireless.instance_id), 0u);
+    EXPECT_EQ(host.kernel->power_sets, std::vector<bool>{true});
+    EXPECT_EQ(host.kernel->rate_sets, (std::vector<std::vector<std::uint8_t>>{{2, 4}}));
+    ASSERT_EQ(host.supplicant.networks.size(), 1u);
+    EXPECT_EQ(host.supplicant.networks.begin()->second.at("wep_key0"), "1122334455");
+    EXPECT_EQ(host.supplicant.networks.begin()->second.at("auth_alg"), "OPEN");
+}
+
+TEST_F(HostFixture, RatesTheDriverRefusesAreLoggedOnceAndLeftAlone)
+{
+    Start();
+    host.kernel->refusal = -95;
+    const std::string key = "System\\CurrentControlSet\\Control\\Class\\{4D36E972-E325-11CE-BFC1-08002BE10318}\\0000";
+    machine->registry_set_value(machine::RegistryRoot::LocalMachine, key, "TransmitRate", 1, {'1', 0});
+    const std::string id = machine->present_class_devices().front().instance_id;
+    machine->restart_device(id);
+    machine->restart_device(id);
+    EXPECT_TRUE(host.kernel->rate_sets.empty());
+    const std::string said = log.str();
+    EXPECT_EQ(said.find("refused the transmit rates"), said.rfind("refused the transmit rates"));
+    EXPECT_NE(said.find("zephra: wlan0: the driver refused the transmit rates"), std::string::npos);
+}
+
+TEST_F(HostFixture, TheScanListIsStrongestFirstWithItsFrequencyAndPrivacy)
+{
+    host.kernel->scan = {Bss("Far", 1, 5180, -80, false), Bss("Near", 2, 2412, -40, true),
+                         Bss("Mid", 3, 2462, -60, false)};
+    Start();
+    prt.OpenSession();
+    prt.QueryBssidList();
+    const BYTE* list = prt.m_pBssidList;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(U32(list, 0), 3u);
+    const std::tuple<const char*, std::uint32_t, std::int32_t, std::uint32_t> rows[] = {
+        {"Near", 1, -40, 2412000}, {"Mid", 0, -60, 2462000}, {"Far", 0, -80, 5180000}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const BYTE* entry = list + 4 + 104 * i;
+        const auto& [ssid, privacy, rssi, khz] = rows[i];
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry + 16), U32(entry, 12)), ssid);
+        EXPECT_EQ(U32(entry, 48), privacy);
+        EXPECT_EQ(static_cast<std::int32_t>(U32(entry, 52)), rssi);
+        EXPECT_EQ(U32(entry, 72), khz);
+    }
+}
+
+TEST_F(HostFixture, AScanListBeyondTheRecordsRoomKeepsTheStrongest)
+{
+    host.kernel->scan.clear();
+    for (int i = 0; i < 40; ++i)
+        host.kernel->scan.push_back(Bss("n" + std::to_string(i), static_cast<std::uint8_t>(i), 2412, -90 + i, false));
+    Start();
+    prt.OpenSession();
+    prt.QueryBssidList();
+    ASSERT_EQ(U32(prt.m_pBssidList, 0), 28u);
+    EXPECT_EQ(static_cast<std::int32_t>(U32(prt.m_pBssidList + 4, 52)), -51);
+}
+
+struct CipherRow {
+    const char* cipher;
+    const char* text;
+};
+class Encryption : public HostFixture, public testing::WithParamInterface<CipherRow> {};
+
+TEST_P(Encryption, TheCurrentPairwiseCipherReadsAsTheDesignsEncryptionText)
+{
+    host.supplicant.status["pairwise_cipher"] = GetParam().cipher;
+    Start();
+    prt.OpenSession();
+    prt.QueryEncryption();
+    EXPECT_STREQ(prt.m_strEncryption, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ciphers, Encryption,
+                         testing::Values(CipherRow{"WEP-40", " WEP "}, CipherRow{"WEP-104", " WEP "},
+                                         CipherRow{"NONE", " Disabled "}, CipherRow{"TKIP", " WEP / TKIP "},
+                                         CipherRow{"CCMP", " WEP / TKIP / AES "},
+                                         CipherRow{"GCMP-256", " WEP / TKIP / AES "}));
+
+TEST_F(HostFixture, VersionsCountersAndTheDriverFileComeFromTheInterfacesDriver)
+{
+    host.queries->info = machine::host::DriverInfo{"iwlwifi", "6.1.0-18-amd64", "36.ca7b901d.0 cc-a0-72.ucode", ""};
+    host.files.write("/sys/class/net/wlan0/statistics/tx_bytes", "4294967400\n");
+    host.files.write("/sys/class/net/wlan0/statistics/rx_bytes", "1000\n");
+    Start();
+    prt.OpenSession();
+    prt.QueryDriverVersion();
+    prt.QueryFirmwareVersion();
+    prt.QueryEepromVersion();
+    EXPECT_STREQ(prt.m_strDriverVersion, "6.10");
+    EXPECT_STREQ(prt.m_strFirmwareVersion, "36.00");
+    EXPECT_STREQ(prt.m_strEepromVersion, "0.00");
+    prt.QueryStatistics();
+    EXPECT_EQ(U32(prt.m_pStatistics, 4), 104u);  // wrapped at 32 bits
+    EXPECT_EQ(U32(prt.m_pStatistics, 16), 1000u);
+
+    const std::string driver = machine->host_path("C:\\WINDOWS\\system32\\drivers");
+    struct stat real {}, shown {};
+    ASSERT_EQ(::stat((host.files.root() /
+                      "lib/modules/6.1.0-18-amd64/kernel/drivers/net/wireless/virtual/mac80211_hwsim.ko.xz")
+                         .c_str(),
+                     &real),
+              0);
+    ASSERT_EQ(::stat((driver + "/qtnd23.sys").c_str(), &shown), 0);
+    EXPECT_EQ(shown.st_mtime, real.st_mtime);
+}
+
+TEST_F(HostFixture, TheStationAddressIsThePermanentOneElseTheCurrentOne)
+{
+    host.queries->permanent = machine::MacAddress{0x00, 0x1b, 0x21, 0x0a, 0x0b, 0x0c};
+    Start();
+    prt.OpenSession();
+    prt.QueryMacAddress();
+    EXPECT_STREQ(prt.m_strMacAddress, "00:1B:21:0A:0B:0C");
+    host.queries->permanent = machine::MacAddress{};
+    prt.QueryMacAddress();
+    EXPECT_STREQ(prt.m_strMacAddress, "02:00:00:00:01:00");
+}
+
+TEST_F(HostFixture, TheHiveIsKeptInTheStateDirectoryForTheUserAlone)
+{
+    const std::filesystem::path state = host.files.root() / "state";
+    Start(state.string());
+    const std::string key = "System\\CurrentControlSet\\Control\\Class\\{4D36E972-E325-11CE-BFC1-08002BE10318}\\0000";
+    machine->registry_set_value(machine::RegistryRoot::LocalMachine, key, "DefaultKeys", 1, {'a', 0});
+    machine->registry_changed_key_closed();
+    struct stat hive {};
+    ASSERT_EQ(::stat((state / "registry").c_str(), &hive), 0);
+    EXPECT_EQ(hive.st_mode & 0777, 0600u);
+}
+
+TEST(HostScenario, TheUsersLocalePicksTheLanguage)
+{
+    const std::pair<const char*, std::uint16_t> rows[] = {
+        {"ja_JP.UTF-8", 1041}, {"de_DE.UTF-8", 1031}, {"fr_CA", 1036}, {"ko_KR.eucKR", 1042}, {"zh_TW.UTF-8", 2052},
+        {"en_GB.UTF-8", 1033}, {"C", 1033},           {"", 1033},      {"pt_BR", 1033},       {"de@euro", 1031}};
+    for (const auto& [locale, language] : rows)
+        EXPECT_EQ(machine::host::language_of_locale(locale), language) << locale;
+}
+
+}  // namespace
