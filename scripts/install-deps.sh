@@ -7,7 +7,10 @@
 # bus and the system Python's AT-SPI module. With --package also what `cpack -G DEB` needs
 # beyond the build (the file utility). With --desktop also the desktops the desktop tests run
 # the program on: a virtual X server, a session bus, a StatusNotifierItem watcher and tray,
-# and a Wayland compositor.
+# and a Wayland compositor. With --wifi-vm also what scripts/test-wifi.sh boots and runs in its
+# guest: QEMU, Debian's kernel with the simulated radios, a static busybox, the access points'
+# and the station's programs, and the Qt tray program for wpa_supplicant that
+# scripts/measure-wifi.sh compares the program with.
 set -euo pipefail
 
 packages=(
@@ -27,7 +30,9 @@ for option in "$@"; do
     --package) packages+=(file) ;;
     --desktop) packages+=(xvfb x11-utils dbus-daemon libglib2.0-bin haskell-status-notifier-item-utils
                           haskell-gtk-sni-tray-utils weston) ;;
-    *) echo "install-deps.sh: unknown option $option (--measure, --fuzz, --a11y, --package, --desktop)" >&2; exit 2 ;;
+    --wifi-vm) packages+=(qemu-system-x86 linux-image-amd64 busybox-static cpio iproute2 procps
+                          hostapd wpasupplicant iw wireless-regdb wpagui) ;;
+    *) echo "install-deps.sh: unknown option $option (--measure, --fuzz, --a11y, --package, --desktop, --wifi-vm)" >&2; exit 2 ;;
   esac
 done
 

@@ -16,14 +16,18 @@
 namespace ui_test {
 
 namespace {
-// Real time a turn may take before the test is declared stuck.
-constexpr auto kTurnTimeout = std::chrono::seconds(30);
 
 fw::Window* W(HWND handle) { return fw::FromHandle(handle); }
 }  // namespace
 
-UiHarness::UiHarness(const machine::Scenario& scenario)
-    : m_machine(machine::with_recording_shell(scenario), m_clock), m_scope(m_machine)
+UiHarness::UiHarness(const machine::Scenario& scenario) : UiHarness(scenario, nullptr) {}
+
+UiHarness::UiHarness(const PortMaker& make_port) : UiHarness(machine::default_scenario(), make_port) {}
+
+UiHarness::UiHarness(const machine::Scenario& scenario, const PortMaker& make_port)
+    : m_machine(machine::with_recording_shell(scenario), m_clock),
+      m_port(make_port ? make_port(m_clock) : nullptr),
+      m_scope(m_port ? *m_port : static_cast<machine::MachinePort&>(m_machine), m_clock)
 {
     fw::MessageLoop::instance().reset();
     fw::ResetTrayIcons();
@@ -54,7 +58,7 @@ UiHarness::~UiHarness()
 
 void UiHarness::wait_for_turn(std::unique_lock<std::mutex>& lock, Turn turn)
 {
-    if (!m_changed.wait_for(lock, kTurnTimeout, [&] { return m_turn == turn; })) {
+    if (!m_changed.wait_for(lock, m_turn_timeout, [&] { return m_turn == turn; })) {
         ADD_FAILURE() << "the program and the test waited for each other";
         std::abort();
     }

@@ -13,9 +13,11 @@
 // when the loop is idle again. Message boxes and pop-up menus stay open until the test
 // answers them; the program's timers keep running meanwhile.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,11 +43,18 @@ class UiHarness final : public fw::Presenter {
 public:
     // The machine's shell only records what it opens and runs (with the scenario's errors).
     explicit UiHarness(const machine::Scenario& scenario = machine::default_scenario());
+    // The program on another machine behind the same port, made on the harness's clock: this
+    // computer's own, in the Wi-Fi test guest. machine() is then an unused simulated one.
+    using PortMaker = std::function<std::unique_ptr<machine::MachinePort>(machine::Clock&)>;
+    explicit UiHarness(const PortMaker& make_port);
     ~UiHarness() override;
     UiHarness(const UiHarness&) = delete;
     UiHarness& operator=(const UiHarness&) = delete;
 
     machine::Machine& machine() { return m_machine; }
+    // Real time either side may keep the turn before the test is declared stuck: longer where
+    // a test waits on a real world between its steps.
+    void set_turn_timeout(std::chrono::seconds timeout) { m_turn_timeout = timeout; }
     machine::VirtualClock& clock() { return m_clock; }
     std::uint64_t now() const { return m_clock.now_ms(); }
 
@@ -140,6 +149,7 @@ public:
     void wait_for_events(std::uint64_t deadline_ms) override;
 
 private:
+    UiHarness(const machine::Scenario& scenario, const PortMaker& make_port);
     enum class Turn { Test, Program };
     void step(std::function<void()> action, std::uint64_t ms);
     // Program side: hands the turn to the test and runs the next step it gives.
@@ -149,9 +159,11 @@ private:
 
     machine::VirtualClock m_clock;
     machine::Machine m_machine;
+    std::unique_ptr<machine::MachinePort> m_port;
     platform::MachineScope m_scope;
     fw::Presenter* m_previous_presenter = nullptr;
 
+    std::chrono::seconds m_turn_timeout{30};
     std::mutex m_mutex;
     std::condition_variable m_changed;
     Turn m_turn = Turn::Test;

@@ -1,0 +1,97 @@
+# Sourced by guest.sh. The guest's control: what a test running as the ordinary user asks
+# root to do to the world around the program (switch an access point off, take the
+# station's interface away, stop wpa_supplicant, send traffic) and what it asks to read from
+# it. One request at a time through two FIFOs: a line "COMMAND ARGUMENT..." into request,
+# then the reply from reply: its lines, the last "end STATUS". Commands that change the world
+# return once the change is visible to the kernel or to wpa_supplicant (each within a bound),
+# so that the test itself never waits on real time.
+
+control_dir=/run/guest-control
+
+supplicant_state() { in_sta wpa_cli -i wlan2 status 2>/dev/null | sed -n 's/^wpa_state=//p'; }
+supplicant_answers() { in_sta wpa_cli -i wlan2 ping 2>/dev/null | grep -q PONG; }
+supplicant_gone() { ! supplicant_answers && [ ! -e /run/wpa_supplicant/wlan2 ]; }
+ssid_is() { in_sta wpa_cli -i wlan2 status 2>/dev/null | grep -qx "ssid=$1"; }
+state_is() { [ "$(supplicant_state)" = "$1" ]; }
+completed_on() { state_is COMPLETED && ssid_is "$1"; }
+not_completed() { ! state_is COMPLETED; }
+
+# Back to the world every test starts from: both access points up, the station's interface
+# up with power saving off, wpa_supplicant running on the user's own configuration and
+# associated with the open network. Costs nothing when that is how the world already is.
+reset_world() {
+  local network
+  for network in open wep; do
+    [ -f "/run/hostapd-$network.pid" ] || control_command ap-on "$network" || return 1
+  done
+  in_sta ip link set wlan2 up
+  station_routes
+  in_sta iw dev wlan2 set power_save off
+  if ! supplicant_answers || ! cmp -s "$here/wpa_supplicant.conf" /run/zephra-wifi/wpa_supplicant.conf; then
+    supplicant_answers && control_command supplicant-stop
+    cp "$here/wpa_supplicant.conf" /run/zephra-wifi/wpa_supplicant.conf
+    control_command supplicant-start || return 1
+  fi
+  completed_on Harbour || in_sta wpa_cli -i wlan2 select_network 0 > /dev/null
+  wait_until 90 completed_on Harbour || { in_sta wpa_cli -i wlan2 status; return 1; }
+}
+
+control_command() {
+  local command=${1:-} argument=${2:-}
+  case "$command" in
+    ap-off)
+      [ -f "/run/hostapd-$argument.pid" ] || { echo "no access point '$argument'"; return 2; }
+      kill "$(cat "/run/hostapd-$argument.pid")"
+      wait_until 10 sh -c "! kill -0 $(cat "/run/hostapd-$argument.pid") 2>/dev/null"
+      rm -f "/run/hostapd-$argument.pid"
+      # The station notices a vanished access point only after its beacons stop.
+      wait_until 60 not_completed ;;
+    ap-on)
+      [ -f "$here/hostapd-$argument.conf" ] || { echo "no access point '$argument'"; return 2; }
+      hostapd -B -P "/run/hostapd-$argument.pid" "$here/hostapd-$argument.conf" > /dev/null ;;
+    wait-connected)
+      wait_until 90 completed_on "$argument" || { in_sta wpa_cli -i wlan2 status; return 1; } ;;
+    station-down)
+      in_sta ip link set wlan2 down && wait_until 10 sh -c '! ip netns exec sta iw dev wlan2 link | grep -q Connected' ;;
+    station-up)
+      in_sta ip link set wlan2 up ;;
+    supplicant-stop)
+      in_sta wpa_cli -i wlan2 terminate > /dev/null && wait_until 10 supplicant_gone ;;
+    supplicant-start)
+      start_supplicant && wait_until 10 supplicant_answers ;;
+    ping)
+      in_sta busybox ping -c "${argument:-3}" -W 5 10.0.0.1 | tail -n 2 ;;
+    reset) reset_world ;;
+    status) in_sta wpa_cli -i wlan2 status ;;
+    networks) in_sta wpa_cli -i wlan2 list_networks ;;
+    network-config) in_sta wpa_cli -i wlan2 get_network "$argument" "${3:-ssid}" ;;
+    power-save) in_sta iw dev wlan2 get power_save ;;
+    link) in_sta iw dev wlan2 link ;;
+    module-file) modinfo -n "$argument" ;;
+    counters) in_sta cat /sys/class/net/wlan2/statistics/tx_bytes /sys/class/net/wlan2/statistics/rx_bytes ;;
+    *) echo "unknown command '$command'"; return 2 ;;
+  esac
+}
+
+serve_control() {
+  mkdir -p "$control_dir"
+  mkfifo "$control_dir/request" "$control_dir/reply"
+  chown root:wifi "$control_dir" "$control_dir/request" "$control_dir/reply"
+  chmod 0750 "$control_dir"
+  chmod 0620 "$control_dir/request"
+  chmod 0640 "$control_dir/reply"
+  local line status
+  while true; do
+    read -r line < "$control_dir/request" || continue
+    log "control: $line"
+    # The reply is written whole once the command is done: a daemon it started must not hold
+    # the FIFO open, nor may a reader see its end before the command's.
+    # shellcheck disable=SC2086 # a request is words
+    control_command $line > /tmp/control-reply < /dev/null 2>&1
+    status=$?
+    # Some answers (wpa_cli get_network) end without a newline.
+    [ -z "$(tail -c 1 /tmp/control-reply)" ] || echo >> /tmp/control-reply
+    echo "end $status" >> /tmp/control-reply
+    cat /tmp/control-reply > "$control_dir/reply"
+  done
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The real program on this computer's own machine, in the Wi-Fi test guest: the station's
+// interface as the family's adapter, wpa_supplicant's control socket as the user's, a
+// registry hive of its own per test. The harness runs the program's timers on virtual time;
+// the world around it (access points, the interface, wpa_supplicant) is real and changed
+// through the guest's control, which returns once a change has happened.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "GuestControl.h"
+#include "UiHarness.h"
+#include "framework/Library.h"
+#include "machine/host/HostMachine.h"
+#include "machine/host/RealHostAccess.h"
+#include "shell/ShellFixture.h"
+#include "shell/Zephra.h"
+
+namespace wifi_test {
+
+// The simulated radios report this signal, whatever the access point sends with.
+constexpr char kSignalTip[] = "-30 [dBm]";
+// Polls the tray may take to follow a change of the world it can see at once.
+constexpr int kFewTicks = 5;
+
+inline std::string Interface()
+{
+    const char* name = std::getenv("WIFI_INTERFACE");
+    return name ? name : "wlan2";
+}
+
+// A fresh state directory for the program's hive.
+inline std::string FreshStateDirectory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zephra-wifi-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    return made ? made : "";
+}
+
+class GuestProgram : public ::testing::Test {
+protected:
+    GuestProgram() : guest(GuestControl::directory()) {}
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(GuestControl::directory().empty()) << "these tests run in the guest of scripts/test-wifi.sh";
+        // Every test starts from the same world, whatever the one before left.
+        ASSERT_EQ(guest.ask("reset").status, 0) << "the guest could not restore its world";
+        ui = std::make_unique<ui_test::UiHarness>([this](machine::Clock& clock) {
+            machine::host::HostChoice choice;
+            choice.interface = Interface();
+            auto made = std::make_unique<machine::host::HostMachine>(machine::host::real_host_access(), choice, clock,
+                                                                     machine::MachineStorage{state, true}, log);
+            host = made.get();
+            return made;
+        });
+        // The test waits on the real world between its steps, minutes at worst in an emulator.
+        ui->set_turn_timeout(std::chrono::minutes(5));
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        if (app.m_hLangDll != nullptr)
+            FreeLibrary(app.m_hLangDll);
+        std::filesystem::remove_all(state);
+    }
+
+    void Start() { ui->start([this] { return fw::RunApplication(app); }); }
+    // One poll of the tray's timer.
+    void Tick(int ticks = 1) { ui->run_for(1000 * static_cast<std::uint64_t>(ticks)); }
+    // Lets the tray poll until its tooltip reads `tip`, for at most `ticks` polls.
+    bool TipWithin(const std::string& tip, int ticks)
+    {
+        for (int i = 0; i < ticks && ui->tray_tip() != tip; ++i)
+            Tick();
+        return ui->tray_tip() == tip;
+    }
+    HWND OpenSheetAt(int tab)
+    {
+        ui->double_click_tray();
+        sheet = ui->open_sheet();
+        if (sheet != nullptr)
+            ui->select_tab(sheet, tab);
+        return sheet;
+    }
+    HWND C(int id) { return ui->control(ui->active_page(sheet), id); }
+    std::string Text(int id) { return ui->text(C(id)); }
+
+    GuestControl guest;
+    std::string state = FreshStateDirectory();
+    std::ostringstream log;
+    shell_test::ProgramResourcesScope resources;
+    CZephraApp app;
+    machine::host::HostMachine* host = nullptr;
+    std::unique_ptr<ui_test::UiHarness> ui;
+    HWND sheet = nullptr;
+};
+
+}  // namespace wifi_test
