@@ -6,15 +6,13 @@
 #include "machine/adapter/ByteFields.h"
 #include "machine/adapter/DriverParameters.h"
 #include "machine/adapter/Identifiers.h"
+#include "machine/adapter/StationSets.h"
 
 namespace machine {
 
 namespace {
 
 constexpr std::size_t kSsidRecordSize = 36;
-constexpr std::size_t kMaxSsidLength = 32;
-constexpr std::size_t kWepRecordHeader = 12;
-constexpr std::size_t kWepKeyMaterialSize = 30;
 constexpr std::size_t kVersionRecordSize = 12;
 constexpr std::size_t kDesiredRatesSize = 8;
 
@@ -201,78 +199,20 @@ bool SimulatedAdapter::answer(std::uint32_t oid, std::span<std::uint8_t> data)
 
 bool SimulatedAdapter::apply(std::uint32_t oid, std::span<const std::uint8_t> data)
 {
-    const auto value_in = [&](std::uint32_t count) -> std::optional<std::uint32_t> {
-        if (!fits(data, 4) || get_u32(data, 0) >= count)
-            return std::nullopt;
-        return get_u32(data, 0);
-    };
-    switch (oid) {
-    case oid::kSsid:
-        return set_ssid(data);
-    case oid::kAddWep:
-        return add_wep_key(data);
-    case oid::kBssidListScan:
-        start_scan();
+    switch (set_station_setting(m_settings, oid, data)) {
+    case SetOutcome::Refused:
+        return false;
+    case SetOutcome::Changed:
+        // A new network name is joined at once; the other settings wait for it.
+        if (oid == oid::kSsid)
+            m_association.join(m_settings, m_world, m_updated_ms);
         return true;
-    case oid::kInfrastructureMode:
-        if (auto mode = value_in(3)) {
-            m_settings.mode = static_cast<InfrastructureMode>(*mode);
-            return true;
-        }
-        return false;
-    case oid::kWepStatus:
-        if (auto status = value_in(2)) {
-            m_settings.wep_enabled = *status == oid::kWepEnabled;
-            return true;
-        }
-        return false;
-    case oid::kAuthenticationMode:
-        if (auto mode = value_in(kAuthenticationModeCount)) {
-            m_settings.authentication = *mode;
-            return true;
-        }
-        return false;
-    case oid::kPowerMode:
-        if (auto mode = value_in(kPowerModeCount)) {
-            m_settings.power_mode = *mode;
-            return true;
-        }
-        return false;
-    case oid::kDesiredRates:
-        if (!fits(data, 1) || data[0] == 0 || data[0] > kAllRates)
-            return false;
-        m_settings.rate_mask = data[0];
-        return true;
-    default:
-        return false;
+    case SetOutcome::NotASetting:
+        break;
     }
-}
-
-bool SimulatedAdapter::set_ssid(std::span<const std::uint8_t> data)
-{
-    if (!fits(data, kSsidRecordSize))
+    if (oid != oid::kBssidListScan)
         return false;
-    const std::uint32_t length = get_u32(data, 0);
-    if (length > kMaxSsidLength)
-        return false;
-    m_settings.ssid.assign(reinterpret_cast<const char*>(data.data() + 4), length);
-    m_association.join(m_settings, m_world, m_updated_ms);
-    return true;
-}
-
-bool SimulatedAdapter::add_wep_key(std::span<const std::uint8_t> data)
-{
-    if (!fits(data, kWepRecordHeader))
-        return false;
-    const std::uint32_t index = get_u32(data, 4);
-    const std::uint32_t slot = index & ~oid::kTransmitKeyBit;
-    const std::uint32_t length = get_u32(data, 8);
-    if (slot > 3 || (length != 5 && length != 13) || length > kWepKeyMaterialSize ||
-        !fits(data, kWepRecordHeader + length))
-        return false;
-    m_settings.keys[slot].assign(data.begin() + kWepRecordHeader, data.begin() + kWepRecordHeader + length);
-    if (index & oid::kTransmitKeyBit)
-        m_settings.transmit_key = static_cast<int>(slot);
+    start_scan();
     return true;
 }
 

@@ -57,8 +57,6 @@ private:
 
     bool answer(std::uint32_t oid, std::span<std::uint8_t> data);
     bool apply(std::uint32_t oid, std::span<const std::uint8_t> data);
-    bool set_ssid(std::span<const std::uint8_t> data);
-    bool add_wep_key(std::span<const std::uint8_t> data);
     // Changes the network of `bssid` now, and lets the station follow; false when there is none.
     bool change_network(const MacAddress& bssid, const std::function<void(std::size_t)>& change);
 

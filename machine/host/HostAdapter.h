@@ -42,8 +42,6 @@ private:
     std::uint32_t authentication_mode();
     std::uint32_t power_mode();
     bool write_version(std::uint32_t oid, std::span<std::uint8_t> data);
-    bool set_ssid(std::span<const std::uint8_t> data);
-    bool add_wep_key(std::span<const std::uint8_t> data);
     bool apply_power_mode();
     bool apply_rates();
     // Says `what` on the log the first time only.
