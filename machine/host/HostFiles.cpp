@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -14,23 +15,28 @@ std::filesystem::path HostFiles::real(const std::string& path) const
     return m_root / relative;
 }
 
-std::optional<std::string> HostFiles::read(const std::string& path) const
+namespace {
+
+// Reads `path` in small steps, never past the limit; with `first_line`, stops once a line has
+// ended, as the one-line files of /sys are read many times a minute.
+std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t limit, bool first_line)
 {
-    const int fd = ::open(real(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    // Most files read here are a line long: read in small steps, never past the limit.
     std::string text;
     char chunk[4096];
     bool failed = false;
-    while (text.size() < kReadLimit) {
-        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, kReadLimit - text.size()));
+    while (text.size() < limit) {
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, limit - text.size()));
         if (got < 0 && errno == EINTR)
             continue;
         failed = got < 0;
         if (got <= 0)
             break;
         text.append(chunk, static_cast<std::size_t>(got));
+        if (first_line && text.find('\n') != std::string::npos)
+            break;
     }
     ::close(fd);
     if (failed)
@@ -38,9 +44,16 @@ std::optional<std::string> HostFiles::read(const std::string& path) const
     return text;
 }
 
+}  // namespace
+
+std::optional<std::string> HostFiles::read(const std::string& path) const
+{
+    return read_file(real(path), kReadLimit, false);
+}
+
 std::optional<std::string> HostFiles::read_line(const std::string& path) const
 {
-    auto text = read(path);
+    auto text = read_file(real(path), kReadLimit, true);
     if (text)
         text->resize(std::min(text->find('\n'), text->size()));
     return text;
@@ -64,9 +77,12 @@ bool HostFiles::exists(const std::string& path) const
 
 std::string HostFiles::link_name(const std::string& path) const
 {
-    std::error_code ec;
-    const auto target = std::filesystem::read_symlink(real(path), ec);
-    return ec ? std::string() : target.filename().string();
+    // One readlink: anything but a link (or nothing there) fails it.
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(real(path).c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target)
+        return "";
+    return std::filesystem::path(std::string(target, static_cast<std::size_t>(length))).filename().string();
 }
 
 std::optional<std::time_t> HostFiles::write_time(const std::string& path) const

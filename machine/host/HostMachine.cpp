@@ -1,5 +1,6 @@
 #include "machine/host/HostMachine.h"
 
+#include <algorithm>
 #include <map>
 #include <unistd.h>
 
@@ -17,9 +18,9 @@ constexpr const char* kResolvConf = "/etc/resolv.conf";
 constexpr const char* kUpstreamResolvConf = "/run/systemd/resolve/resolv.conf";
 constexpr const char* kNoAddress = "0.0.0.0";
 
-bool interface_usable(const std::optional<SysInterface>& found)
+bool interface_usable(const HostFiles& files, const std::optional<SysInterface>& found)
 {
-    return found && found->up && !found->radio_blocked;
+    return found && found->up && !sys_radio_blocked(files, found->name);
 }
 
 Scenario scenario_for(HostAccess& access, const std::string& interface)
@@ -47,9 +48,10 @@ HostMachine::HostMachine(HostAccess access, const HostChoice& choice, Clock& clo
     refresh();
 }
 
-void HostMachine::refresh()
+void HostMachine::refresh() { refresh(read_sys_interface(m_access.files, m_interface)); }
+
+void HostMachine::refresh(const std::optional<SysInterface>& found)
 {
-    const auto found = read_sys_interface(m_access.files, m_interface);
     if (found)
         m_adapter->set_ifindex(found->ifindex);
     const bool answering = m_wpa.refresh();
@@ -60,7 +62,7 @@ void HostMachine::refresh()
         else
             m_machine.stop_service(kDriverServiceName);
     }
-    const bool present = interface_usable(found) && answering;
+    const bool present = interface_usable(m_access.files, found) && answering;
     if (present == m_present)
         return;
     m_present = present;
@@ -114,12 +116,15 @@ std::uint32_t HostMachine::restart_device(const std::string& instance_id)
 IpAdaptersAnswer HostMachine::ip_adapters()
 {
     // The program asks for the adapters on every tick of its tray: the one place to notice
-    // the interface and the daemon coming and going.
-    refresh();
+    // the interface and the daemon coming and going. One look at the interfaces serves both.
+    const std::vector<SysInterface> interfaces = read_sys_interfaces(m_access.files);
+    const auto chosen_one = std::find_if(interfaces.begin(), interfaces.end(),
+                                         [&](const SysInterface& item) { return item.name == m_interface; });
+    refresh(chosen_one != interfaces.end() ? std::optional<SysInterface>(*chosen_one) : std::nullopt);
     const auto addresses = m_access.queries->ipv4_addresses();
     const auto gateways = parse_default_gateways(m_access.files.read("/proc/net/route").value_or(""));
     IpAdaptersAnswer answer;
-    for (const SysInterface& item : read_sys_interfaces(m_access.files)) {
+    for (const SysInterface& item : interfaces) {
         const bool chosen = item.name == m_interface;
         if (chosen && !m_present)
             continue;

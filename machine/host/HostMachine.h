@@ -4,6 +4,7 @@
 // persistent hive of a state directory of its own. The rest is the machine's common part.
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "machine/host/HostAdapter.h"
 #include "machine/host/HostFiles.h"
 #include "machine/host/InterfaceQueries.h"
+#include "machine/host/SysNet.h"
 #include "machine/host/WirelessKernel.h"
 #include "machine/host/WpaLink.h"
 
@@ -95,6 +97,9 @@ public:
     void registry_changed_key_closed() override { m_machine.registry_changed_key_closed(); }
 
 private:
+    // The same, from a look at the interface already taken (nothing: it is gone).
+    void refresh(const std::optional<SysInterface>& found);
+
     HostAccess m_access;
     std::string m_interface;
     WpaLink m_wpa;

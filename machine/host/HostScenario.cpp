@@ -123,8 +123,8 @@ Scenario host_scenario(const HostFiles& files, const std::string& interface, boo
         std::rotate(interfaces.begin(), chosen, chosen + 1);
     }
 
-    s.driver_file_time = module_file_time(files, interfaces.front().module.empty() ? interfaces.front().driver
-                                                                                    : interfaces.front().module);
+    const std::string module = sys_driver_module(files, interfaces.front().name);
+    s.driver_file_time = module_file_time(files, module.empty() ? interfaces.front().driver : module);
     for (std::size_t i = 0; i < interfaces.size(); ++i) {
         const SysInterface& item = interfaces[i];
         const bool is_chosen = i == 0;

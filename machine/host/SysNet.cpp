@@ -29,13 +29,9 @@ bool switched_on(const HostFiles& files, const std::string& path)
     return files.read_line(path).value_or("0") == "1";
 }
 
-bool radio_blocked(const HostFiles& files, const std::string& folder)
+bool usable_name(const std::string& name)
 {
-    const std::string phy = folder + "/phy80211/";
-    for (const std::string& name : files.list(phy))
-        if (name.starts_with("rfkill") && (switched_on(files, phy + name + "/soft") || switched_on(files, phy + name + "/hard")))
-            return true;
-    return false;
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
 }  // namespace
@@ -43,18 +39,33 @@ bool radio_blocked(const HostFiles& files, const std::string& folder)
 std::optional<SysInterface> read_sys_interface(const HostFiles& files, const std::string& name)
 {
     const std::string folder = kNetFolder + name;
-    const auto ifindex = number_in(files, folder + "/ifindex", 10);
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".." || !ifindex)
+    const auto ifindex = usable_name(name) ? number_in(files, folder + "/ifindex", 10) : std::nullopt;
+    if (!ifindex)
         return std::nullopt;
     SysInterface result;
     result.name = name;
     result.ifindex = static_cast<std::uint32_t>(*ifindex);
     result.wireless = files.exists(folder + "/wireless") || files.exists(folder + "/phy80211");
     result.up = (number_in(files, folder + "/flags", 16).value_or(0) & kInterfaceUp) != 0;
-    result.radio_blocked = result.wireless && radio_blocked(files, folder);
     result.driver = files.link_name(folder + "/device/driver");
-    result.module = files.link_name(folder + "/device/driver/module");
     return result;
+}
+
+bool sys_radio_blocked(const HostFiles& files, const std::string& name)
+{
+    if (!usable_name(name))
+        return false;
+    const std::string phy = kNetFolder + name + "/phy80211/";
+    for (const std::string& entry : files.list(phy))
+        if (entry.starts_with("rfkill") &&
+            (switched_on(files, phy + entry + "/soft") || switched_on(files, phy + entry + "/hard")))
+            return true;
+    return false;
+}
+
+std::string sys_driver_module(const HostFiles& files, const std::string& name)
+{
+    return usable_name(name) ? files.link_name(kNetFolder + name + "/device/driver/module") : "";
 }
 
 std::vector<SysInterface> read_sys_interfaces(const HostFiles& files)

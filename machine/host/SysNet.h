@@ -15,12 +15,16 @@ struct SysInterface {
     std::uint32_t ifindex = 0;
     bool wireless = false;
     bool up = false;              // administratively up
-    bool radio_blocked = false;   // a soft or hard rfkill switch is on
     std::string driver;           // the kernel driver's name; "" for a virtual interface
-    std::string module;           // the module that holds the driver; "" when built in
 };
 
+// What every look at the interfaces needs; the tray asks for them each second, so the rest
+// is read only by whoever needs it.
 std::optional<SysInterface> read_sys_interface(const HostFiles& files, const std::string& name);
+// A soft or hard rfkill switch of the interface's radio is on.
+bool sys_radio_blocked(const HostFiles& files, const std::string& name);
+// The module that holds the interface's driver; "" when built in.
+std::string sys_driver_module(const HostFiles& files, const std::string& name);
 // Every interface but the loopback, in the order of their names.
 std::vector<SysInterface> read_sys_interfaces(const HostFiles& files);
 // The first wireless interface; "" when there is none.
