@@ -6,7 +6,6 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +23,7 @@
 #include "qtview/Images.h"
 #include "qtview/RasterWidget.h"
 #include "qtview/StaticInput.h"
+#include "qtview/StaticLabel.h"
 #include "qtview/TopLevelWidget.h"
 
 namespace qtview {
@@ -173,7 +173,7 @@ void WindowView::create_widget(const fw::Window& window, QWidget* parent)
         return;
     }
     switch (window.kind) {
-    case fw::WindowKind::Static: m_widget = new QLabel(parent); break;
+    case fw::WindowKind::Static: m_widget = new StaticLabel(parent); break;
     case fw::WindowKind::Button:
         switch (ButtonKindOf(window.style)) {
         case ButtonKind::Push: m_widget = new QPushButton(parent); break;
@@ -282,7 +282,7 @@ void WindowView::update(const fw::Window& window)
     if (m_widget->testAttribute(Qt::WA_ForceDisabled) == window.enabled())
         m_widget->setEnabled(window.enabled());
 
-    if (auto* label = qobject_cast<QLabel*>(m_widget.data())) {
+    if (auto* label = dynamic_cast<StaticLabel*>(m_widget.data())) {
         update_label(*label, window);
     } else if (auto* group = qobject_cast<QGroupBox*>(m_widget.data())) {
         if (group->title() != Text(window.text))
@@ -320,10 +320,10 @@ void WindowView::update(const fw::Window& window)
         m_widget->setVisible(window.visible());
 }
 
-void WindowView::update_label(QLabel& label, const fw::Window& window)
+void WindowView::update_label(StaticLabel& label, const fw::Window& window)
 {
     if (label.text() != WithoutMnemonics(window.text))
-        label.setText(WithoutMnemonics(window.text));
+        label.show_text(WithoutMnemonics(window.text));
     const Qt::Alignment alignment = StaticAlignment(window.style);
     if (label.alignment() != alignment)
         label.setAlignment(alignment);

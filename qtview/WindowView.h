@@ -17,10 +17,11 @@
 
 class QAbstractButton;
 class QComboBox;
-class QLabel;
 class QTabWidget;
 
 namespace qtview {
+
+class StaticLabel;
 
 class WindowView {
 public:
@@ -44,7 +45,7 @@ public:
 private:
     void create_widget(const fw::Window& window, QWidget* parent);
     void connect_input(const fw::Window& window);
-    void update_label(QLabel& label, const fw::Window& window);
+    void update_label(StaticLabel& label, const fw::Window& window);
     void update_button(QAbstractButton& button, const fw::Window& window);
     void update_combo(QComboBox& combo, const fw::Window& window);
     void update_colors(QWidget& widget);
