@@ -220,6 +220,17 @@ void NotifyRowActivation(HWND handle, int row, UINT code)
     info.iItem = row >= 0 && row < static_cast<int>(list->rows.size()) ? row : -1;
     NotifyParent(list, info.hdr);
 }
+
+// Selects and focuses `row` alone; each change notifies the list's parent, which may destroy the
+// list on the way, so the list is looked up again after every step.
+void SelectOnlyRow(HWND handle, int row)
+{
+    for (int i = 0; FromHandle(handle) && i < static_cast<int>(FromHandle(handle)->rows.size()); ++i)
+        if (i != row)
+            SetListRowState(FromHandle(handle), i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    if (Window* list = FromHandle(handle))
+        SetListRowState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
 }  // namespace
 
 void ClickListRow(Window* w, int row)
@@ -227,11 +238,7 @@ void ClickListRow(Window* w, int row)
     HWND handle = w->handle;
     if (GetFocus() != handle)
         SetFocus(handle);
-    for (int i = 0; FromHandle(handle) && i < static_cast<int>(FromHandle(handle)->rows.size()); ++i)
-        if (i != row)
-            SetListRowState(FromHandle(handle), i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    if (Window* list = FromHandle(handle))
-        SetListRowState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SelectOnlyRow(handle, row);
     NotifyRowActivation(handle, row, NM_CLICK);
 }
 
@@ -275,11 +282,7 @@ void MoveListSelection(Window* w, UINT key)
     if (row < 0)
         return;
     HWND handle = w->handle;
-    for (int i = 0; FromHandle(handle) && i < static_cast<int>(FromHandle(handle)->rows.size()); ++i)
-        if (i != row)
-            SetListRowState(FromHandle(handle), i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    if (Window* list = FromHandle(handle))
-        SetListRowState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SelectOnlyRow(handle, row);
     // The row is chosen as a click chooses it: a page that takes its choice from the click
     // (the network list's does) works from the keyboard as well.
     NotifyRowActivation(handle, row, NM_CLICK);
