@@ -135,17 +135,27 @@ std::optional<json> RemoteMachine::read(const char* operation, json arguments)
     return std::move(*result);
 }
 
+namespace {
+
+// A result as a T; nothing for no result or one of another shape.
 template <class T>
-T RemoteMachine::ask_read(const char* operation, T failure)
+std::optional<T> decoded(const std::optional<json>& result)
 {
-    const std::optional<json> result = read(operation, json::array());
     if (!result)
-        return failure;
+        return std::nullopt;
     try {
         return result->get<T>();
     } catch (const json::exception&) {
-        return failure;
+        return std::nullopt;
     }
+}
+
+}  // namespace
+
+template <class T>
+T RemoteMachine::ask_read(const char* operation, T failure)
+{
+    return decoded<T>(read(operation, json::array())).value_or(failure);
 }
 
 std::optional<json> RemoteMachine::call(const char* operation, json arguments, std::string* refusal)
@@ -163,27 +173,14 @@ std::optional<json> RemoteMachine::call(const char* operation, json arguments, s
 template <class T>
 T RemoteMachine::ask(const char* operation, json arguments, T failure)
 {
-    const std::optional<json> result = call(operation, std::move(arguments));
-    if (!result)
-        return failure;
-    try {
-        return result->get<T>();
-    } catch (const json::exception&) {
-        return failure;
-    }
+    return decoded<T>(call(operation, std::move(arguments))).value_or(failure);
 }
 
 template <class T>
 T RemoteMachine::ask_kept(const char* operation, std::optional<T>& kept, T failure)
 {
-    if (!kept) {
-        const std::optional<json> result = call(operation, json::array());
-        try {
-            if (result)
-                kept = result->get<T>();
-        } catch (const json::exception&) {
-        }
-    }
+    if (!kept)
+        kept = decoded<T>(call(operation, json::array()));
     return kept ? *kept : failure;
 }
 
