@@ -14,14 +14,13 @@
 #include "framework/ControlColors.h"
 #include "framework/Window.h"
 #include "qtview/InputQueue.h"
+#include "qtview/KeptBackdrop.h"
 
 class QAbstractButton;
 class QComboBox;
 class QTabWidget;
 
 namespace qtview {
-
-class StaticLabel;
 
 class WindowView {
 public:
