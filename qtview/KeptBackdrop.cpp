@@ -1,11 +1,11 @@
 #include "qtview/KeptBackdrop.h"
 
-#include <cmath>
 #include <cstring>
 
-#include <QBackingStore>
 #include <QPainter>
 #include <QWidget>
+
+#include "qtview/BackingImage.h"
 
 namespace qtview {
 
@@ -43,24 +43,10 @@ void KeptBackdrop::forget()
     m_widget.setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-QImage* KeptBackdrop::backing_image(QPaintDevice* target, QPoint offset, QPoint& origin) const
-{
-    QBackingStore* store = m_widget.backingStore();
-    if (store == nullptr || target == nullptr || target != store->paintDevice() || target->devType() != QInternal::Image)
-        return nullptr;
-    auto* image = static_cast<QImage*>(target);
-    // Only a whole number of device pixels per pixel maps the widget onto whole pixels.
-    const qreal ratio = image->devicePixelRatio();
-    if (ratio != std::round(ratio))
-        return nullptr;
-    origin = -offset * static_cast<int>(ratio);
-    return image;
-}
-
 void KeptBackdrop::copy(const QRegion& painted, QPaintDevice* target, QPoint offset)
 {
     QPoint origin;
-    const QImage* image = backing_image(target, offset, origin);
+    const QImage* image = BackingImageOf(m_widget, target, offset, origin);
     if (image == nullptr)
         return;
     const int ratio = static_cast<int>(image->devicePixelRatio());

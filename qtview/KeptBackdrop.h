@@ -33,9 +33,6 @@ public:
     void forget();
 
 private:
-    // The window's backing store image when `target` is it (not a grab), and the widget's
-    // top-left corner in it, in device pixels.
-    QImage* backing_image(QPaintDevice* target, QPoint offset, QPoint& origin) const;
     void copy(const QRegion& painted, QPaintDevice* target, QPoint offset);
     void draw(const QRegion& painted);
 
