@@ -274,8 +274,9 @@ void WindowView::update(const fw::Window& window)
     if (window.parent == nullptr) {
         if (m_widget->windowTitle() != Text(window.text))
             m_widget->setWindowTitle(Text(window.text));
-    } else if (const QFont font = ShownFontOf(window); !m_shown_font || *m_shown_font != font) {
-        m_widget->setFont(font);
+    } else if (const LOGFONT font = ShownLogFontOf(window); !m_shown_font || !SameLogFont(*m_shown_font, font)) {
+        // Made into a Qt font only when it differs: a text shown each second would make it each time.
+        m_widget->setFont(FontOf(font));
         m_shown_font = font;
     }
     if (m_widget->testAttribute(Qt::WA_ForceDisabled) == window.enabled())
