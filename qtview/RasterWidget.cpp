@@ -98,7 +98,9 @@ void RasterWidget::paintEvent(QPaintEvent* event)
     QPoint offset;
     QPoint origin;
     QImage* backing = BackingImageOf(*this, redirected(&offset), offset, origin);
-    if (backing != nullptr && backing->depth() != 32)
+    // Written as the QRgb values the parts are made of: only formats that hold pixels so.
+    if (backing != nullptr && backing->format() != QImage::Format_RGB32 && backing->format() != QImage::Format_ARGB32 &&
+        backing->format() != QImage::Format_ARGB32_Premultiplied)
         backing = nullptr;
     const int ratio = backing != nullptr ? static_cast<int>(backing->devicePixelRatio()) : std::max(1, qRound(devicePixelRatioF()));
     std::optional<QPainter> painter;
