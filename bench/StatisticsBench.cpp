@@ -1,7 +1,13 @@
 // The Statistics page's cost per one-second tick: the three strip charts taking a value and
-// painting it (goal: under 50 us together), and the page's whole tick without painting
-// (counters query, texts, three values; goal: under 100 us).
+// painting it (goal: under 50 us together), the page's whole tick without painting (counters
+// query, texts, three values; goal: under 100 us), and the same tick shown on the desktop.
 #include <benchmark/benchmark.h>
+
+#include <functional>
+
+#include <QApplication>
+
+#include "apps/zephra/ForwardingPresenter.h"
 
 #include "bench/SilentPresenter.h"
 #include "controls/OScopeCtrl.h"
@@ -14,6 +20,7 @@
 #include "machine/Scenario.h"
 #include "platform/CurrentClock.h"
 #include "platform/MachineScope.h"
+#include "qtview/QtPresenter.h"
 #include "resources/ProgramResources.h"
 #include "shell/PropSheet.h"
 
@@ -66,7 +73,50 @@ void BM_ThreeChartsSampleAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_ThreeChartsSampleAndPaint);
 
-// Runs the benchmark loop from inside the sheet's modal loop, once the sheet is up.
+// Runs the page's ticks from inside the sheet's modal loop once the sheet is up, each a second
+// of traffic after the last; `show` (when set) brings the screen in step after each tick.
+void RunTicks(benchmark::State& state, CPropSheet& sheet, machine::VirtualClock& clock, const std::function<void()>& show)
+{
+    if (show)
+        show();
+    CPageDiagnostics& page = sheet.m_pageDiagnostics;
+    int tick = 0;
+    for (auto _ : state) {
+        clock.advance(1000);
+        if (show)
+            sheet.m_prtUtil.m_nRssi = -50 - tick++ % 20;  // a signal that moves, as a real one does
+        page.SendMessage(WM_TIMER, 1);
+        if (show)
+            show();
+    }
+    fw::input::CloseBox(sheet.m_hWnd);
+}
+
+// A sheet opened on the Statistics page on the default machine, shown by `presenter`, which
+// runs the ticks from its first wait.
+void RunSheet(const std::function<void(CPropSheet&, machine::VirtualClock&, const std::function<void(fw::Presenter&)>&)>& with_presenter)
+{
+    machine::VirtualClock clock;
+    machine::Machine computer(machine::default_scenario(), clock);
+    platform::MachineScope scope(computer);
+    fw::MessageLoop::instance().reset();
+    fw::SetProgramModule(&zephra::ProgramResources());
+    {
+        CPropSheet sheet("", nullptr, kStatisticsPage);
+        sheet.m_prtUtil.OpenSession();
+        sheet.m_prtUtil.m_nRssi = -60;  // kept current by the tray's timer in the program
+        with_presenter(sheet, clock, [&](fw::Presenter& presenter) {
+            fw::Presenter* previous = fw::SetPresenter(&presenter);
+            sheet.DoModal();
+            fw::SetPresenter(previous);
+        });
+        sheet.m_prtUtil.CloseSession();
+    }
+    fw::SetProgramModule(nullptr);
+    fw::MessageLoop::instance().reset();
+}
+
+// Shows nothing: the page's own work.
 class TickPresenter final : public SilentPresenter {
 public:
     TickPresenter(benchmark::State& state, CPropSheet& sheet, machine::VirtualClock& clock)
@@ -78,12 +128,7 @@ public:
         if (m_done || m_sheet.m_hWnd == nullptr)
             return;
         m_done = true;
-        CPageDiagnostics& page = m_sheet.m_pageDiagnostics;
-        for (auto _ : m_state) {
-            m_clock.advance(1000);  // a second of traffic between ticks
-            page.SendMessage(WM_TIMER, 1);
-        }
-        fw::input::CloseBox(m_sheet.m_hWnd);
+        RunTicks(m_state, m_sheet, m_clock, nullptr);
     }
 
 private:
@@ -95,26 +140,58 @@ private:
 
 void BM_StatisticsPageTick(benchmark::State& state)
 {
-    machine::VirtualClock clock;
-    machine::Machine computer(machine::default_scenario(), clock);
-    platform::MachineScope scope(computer);
-    fw::MessageLoop::instance().reset();
-    fw::SetProgramModule(&zephra::ProgramResources());
-    {
-        CPropSheet sheet("", nullptr, kStatisticsPage);
-        sheet.m_prtUtil.OpenSession();
-        sheet.m_prtUtil.m_nRssi = -60;  // kept current by the tray's timer in the program
+    RunSheet([&](CPropSheet& sheet, machine::VirtualClock& clock, const std::function<void(fw::Presenter&)>& run) {
         TickPresenter presenter(state, sheet, clock);
-        fw::Presenter* previous = fw::SetPresenter(&presenter);
-        sheet.DoModal();
-        fw::SetPresenter(previous);
-        sheet.m_prtUtil.CloseSession();
+        run(presenter);
         // The rate of the last tick, to show that the ticks measured saw traffic.
         state.counters["rx_bps"] = sheet.m_pageDiagnostics.m_nRxBps;
-    }
-    fw::SetProgramModule(nullptr);
-    fw::MessageLoop::instance().reset();
+    });
 }
 BENCHMARK(BM_StatisticsPageTick);
+
+// Shows the sheet on the desktop's presenter (offscreen Qt): after each tick the widgets are
+// brought in step and Qt repaints what changed (three scrolled charts, the rate labels, the
+// signal field). Beside BM_StatisticsPageTick, the difference is what showing a tick costs.
+class ScreenTickPresenter final : public zephra_app::ForwardingPresenter {
+public:
+    ScreenTickPresenter(qtview::QtPresenter& desktop, benchmark::State& state, CPropSheet& sheet, machine::VirtualClock& clock)
+        : ForwardingPresenter(desktop), m_desktop(desktop), m_state(state), m_sheet(sheet), m_clock(clock)
+    {
+    }
+    void wait_for_events(std::uint64_t) override
+    {
+        if (m_done || m_sheet.m_hWnd == nullptr)
+            return;
+        m_done = true;
+        RunTicks(m_state, m_sheet, m_clock, [this] {
+            m_desktop.tick();
+            QCoreApplication::processEvents();
+        });
+    }
+
+private:
+    qtview::QtPresenter& m_desktop;
+    benchmark::State& m_state;
+    CPropSheet& m_sheet;
+    machine::VirtualClock& m_clock;
+    bool m_done = false;
+};
+
+void BM_StatisticsPageTickShown(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "statistics_bench";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    if (QApplication::instance() == nullptr)
+        new QApplication(argc, argv);
+    RunSheet([&](CPropSheet& sheet, machine::VirtualClock& clock, const std::function<void(fw::Presenter&)>& run) {
+        qtview::QtPresenter desktop;
+        ScreenTickPresenter presenter(desktop, state, sheet, clock);
+        run(presenter);
+    });
+}
+BENCHMARK(BM_StatisticsPageTickShown);
 
 }  // namespace

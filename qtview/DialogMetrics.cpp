@@ -16,7 +16,26 @@ namespace {
 constexpr char kDefaultFace[] = "MS Sans Serif";
 constexpr int kDefaultPixelHeight = 11;
 
-QFont FontOfLogFont(const LOGFONT& log)
+LOGFONT LogFontOf(HFONT handle)
+{
+    LOGFONT log;
+    if (handle == nullptr || GetObject(reinterpret_cast<HGDIOBJ>(handle), sizeof log, &log) == 0) {
+        log = LOGFONT{};
+        log.lfHeight = -kDefaultPixelHeight;
+        std::strncpy(log.lfFaceName, kDefaultFace, sizeof log.lfFaceName - 1);
+    }
+    return log;
+}
+
+const fw::Window* WithFont(const fw::Window* w)
+{
+    while (w != nullptr && w->font == nullptr)
+        w = w->parent;
+    return w;
+}
+}  // namespace
+
+QFont FontOf(const LOGFONT& log)
 {
     const gdi::FontLibrary::Request request = gdi::FontLibrary::RequestFor(log);
     QFont font(QString::fromStdString(request.family));
@@ -28,23 +47,15 @@ QFont FontOfLogFont(const LOGFONT& log)
     return font;
 }
 
-const fw::Window* WithFont(const fw::Window* w)
-{
-    while (w != nullptr && w->font == nullptr)
-        w = w->parent;
-    return w;
-}
-}  // namespace
+QFont FontOf(HFONT handle) { return FontOf(LogFontOf(handle)); }
 
-QFont FontOf(HFONT handle)
+bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
 {
-    LOGFONT log;
-    if (handle == nullptr || GetObject(reinterpret_cast<HGDIOBJ>(handle), sizeof log, &log) == 0) {
-        log = LOGFONT{};
-        log.lfHeight = -kDefaultPixelHeight;
-        std::strncpy(log.lfFaceName, kDefaultFace, sizeof log.lfFaceName - 1);
-    }
-    return FontOfLogFont(log);
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision && a.lfQuality == b.lfQuality &&
+           a.lfPitchAndFamily == b.lfPitchAndFamily && std::strncmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0;
 }
 
 DialogMetrics::DialogMetrics(const QFont& font)
@@ -72,10 +83,10 @@ DialogMetrics MetricsFor(const fw::Window& window)
     return DialogMetrics(FontOf(with_font ? with_font->font : nullptr));
 }
 
-QFont ShownFontOf(const fw::Window& window)
+LOGFONT ShownLogFontOf(const fw::Window& window)
 {
     const fw::Window* with_font = WithFont(&window);
-    return FontOf(with_font ? with_font->font : nullptr);
+    return LogFontOf(with_font ? with_font->font : nullptr);
 }
 
 }  // namespace qtview

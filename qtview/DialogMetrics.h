@@ -35,7 +35,10 @@ private:
 // The metrics that place `window` inside its parent: those of the nearest dialog font
 // among its ancestors (itself for a dialog), the default dialog font otherwise.
 DialogMetrics MetricsFor(const fw::Window& window);
-// The font a window's text is shown in: its own, else its parent's, else the default.
-QFont ShownFontOf(const fw::Window& window);
+// The framework font a window's text is shown in: its own, else its parent's, else the default.
+LOGFONT ShownLogFontOf(const fw::Window& window);
+// The Qt font of a framework font described by `log`.
+QFont FontOf(const LOGFONT& log);
+bool SameLogFont(const LOGFONT& a, const LOGFONT& b);
 
 }  // namespace qtview

@@ -224,8 +224,12 @@ void QtPresenter::sync()
     if (!m_dirty)
         return;
     m_dirty = false;
-    for (const fw::Window* top : fw::TopLevelWindows())
-        sync_tree(*top, nullptr, false);
+    if (m_layout_changed) {
+        for (const fw::Window* top : fw::TopLevelWindows())
+            sync_tree(*top, nullptr, false);
+    } else {
+        sync_changed();
+    }
     if (m_tools_changed || m_layout_changed)
         apply_tooltips();
     if (m_layout_changed)
@@ -253,6 +257,24 @@ QWidget* QtPresenter::parent_for(const fw::Window& window) const
     if (view == m_views.end() || page == m_page_tabs.end())
         return nullptr;
     return view->second->page_holder(page->second);
+}
+
+// Nothing appeared, went, moved, or was shown or hidden since the last sync, so every window
+// that can have a widget has one: only the changed windows (and what lies in them) are visited,
+// not every window of every page.
+void QtPresenter::sync_changed()
+{
+    const auto changed_above = [this](const fw::Window& window) {
+        for (const fw::Window* above = window.parent; above != nullptr; above = above->parent)
+            if (m_changed.count(above->handle) != 0)
+                return true;
+        return false;
+    };
+    for (HWND handle : m_changed) {
+        const fw::Window* window = fw::FromHandle(handle);
+        if (window != nullptr && m_views.count(handle) != 0 && !changed_above(*window))
+            sync_tree(*window, nullptr, true);
+    }
 }
 
 // Only windows that changed (and what lies in them) are compared with their widgets.

@@ -51,6 +51,7 @@ public:
     void wait_for_events(std::uint64_t deadline_ms) override;
 
 private:
+    void sync_changed();
     void sync_tree(const fw::Window& window, QWidget* parent, bool parent_updated);
     QWidget* parent_for(const fw::Window& window) const;
     void place(const fw::Window& window, WindowView& view);

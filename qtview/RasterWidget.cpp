@@ -1,6 +1,7 @@
 #include "qtview/RasterWidget.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 
 #include "framework/Input.h"
 #include "framework/Window.h"
+#include "qtview/BackingImage.h"
 
 namespace qtview {
 
@@ -84,31 +86,53 @@ void RasterWidget::show_scroll()
 void RasterWidget::paintEvent(QPaintEvent* event)
 {
     const fw::Window* w = fw::FromHandle(m_window);
-    QPainter painter(this);
     if (w == nullptr || w->raster.IsEmpty()) {
+        QPainter painter(this);
         painter.fillRect(rect(), palette().window());
         return;
     }
     // Only the parts asked for are made and drawn: a scrolling chart asks for a few columns. They
-    // are made at the screen's density, so a picture drawn at that density is shown pixel for pixel.
-    const gdi::Raster& raster = w->raster;
-    const int ratio = std::max(1, qRound(devicePixelRatioF()));
+    // are made at the screen's density, so a picture drawn at that density is shown pixel for
+    // pixel. A paint that goes to the window's backing store writes them there itself: for a few
+    // columns a painter costs more than the pixels.
+    QPoint offset;
+    QPoint origin;
+    QImage* backing = BackingImageOf(*this, redirected(&offset), offset, origin);
+    // Written as the QRgb values the parts are made of: only formats that hold pixels so.
+    if (backing != nullptr && backing->format() != QImage::Format_RGB32 && backing->format() != QImage::Format_ARGB32 &&
+        backing->format() != QImage::Format_ARGB32_Premultiplied)
+        backing = nullptr;
+    const int ratio = backing != nullptr ? static_cast<int>(backing->devicePixelRatio()) : std::max(1, qRound(devicePixelRatioF()));
+    std::optional<QPainter> painter;
     for (const QRect& part : event->region()) {
         const QRect inside = part & rect();
         if (inside.isEmpty())
             continue;
-        QImage image(inside.size() * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        std::vector<int> columns(static_cast<std::size_t>(image.width()));
-        for (int x = 0; x < image.width(); ++x)
-            columns[static_cast<std::size_t>(x)] = SourceOf(inside.left() * ratio + x, width() * ratio, raster.Width());
-        for (int y = 0; y < image.height(); ++y) {
-            const gdi::Pixel* source = raster.Row(SourceOf(inside.top() * ratio + y, height() * ratio, raster.Height()));
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                row[x] = 0xFF000000u | source[columns[static_cast<std::size_t>(x)]];
+        const QRect pixels(origin + inside.topLeft() * ratio, inside.size() * ratio);
+        if (backing != nullptr && backing->rect().contains(pixels)) {
+            show_raster(w->raster, inside, ratio, *backing, pixels.topLeft());
+            continue;
         }
-        painter.drawImage(inside.topLeft(), image);
+        QImage image(pixels.size(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        show_raster(w->raster, inside, ratio, image, QPoint(0, 0));
+        if (!painter)
+            painter.emplace(this);
+        painter->drawImage(inside.topLeft(), image);
+    }
+}
+
+void RasterWidget::show_raster(const gdi::Raster& raster, QRect inside, int ratio, QImage& to, QPoint at) const
+{
+    const int columns_count = inside.width() * ratio;
+    std::vector<int> columns(static_cast<std::size_t>(columns_count));
+    for (int x = 0; x < columns_count; ++x)
+        columns[static_cast<std::size_t>(x)] = SourceOf(inside.left() * ratio + x, width() * ratio, raster.Width());
+    for (int y = 0; y < inside.height() * ratio; ++y) {
+        const gdi::Pixel* source = raster.Row(SourceOf(inside.top() * ratio + y, height() * ratio, raster.Height()));
+        auto* row = reinterpret_cast<QRgb*>(to.scanLine(at.y() + y)) + at.x();
+        for (int x = 0; x < columns_count; ++x)
+            row[x] = 0xFF000000u | source[columns[static_cast<std::size_t>(x)]];
     }
 }
 

@@ -2,6 +2,7 @@
 // An owner-drawn window: shows the picture its paint handler drew into the window's raster,
 // and hands the mouse back to it.
 
+#include <QImage>
 #include <QWidget>
 
 #include "framework/Messages.h"
@@ -9,6 +10,9 @@
 
 namespace fw {
 class Window;
+}
+namespace gdi {
+class Raster;
 }
 
 namespace qtview {
@@ -31,6 +35,9 @@ protected:
 private:
     // A point of the widget in the window's own client pixels.
     POINT ToWindow(QPoint point) const;
+    // Writes what the widget's pixels `inside` show of `raster`, at `ratio` device pixels per
+    // pixel, to `to` from its device pixel `at`.
+    void show_raster(const gdi::Raster& raster, QRect inside, int ratio, QImage& to, QPoint at) const;
     // The widget's pixels that show the raster's pixels within `r`.
     QRect showing(const fw::Window& window, const RECT& r) const;
 

@@ -23,7 +23,6 @@
 #include "qtview/Images.h"
 #include "qtview/RasterWidget.h"
 #include "qtview/StaticInput.h"
-#include "qtview/StaticLabel.h"
 #include "qtview/TopLevelWidget.h"
 
 namespace qtview {
@@ -187,7 +186,7 @@ void WindowView::create_widget(const fw::Window& window, QWidget* parent)
         case ButtonKind::Group: m_widget = new QGroupBox(parent); break;
         }
         break;
-    case fw::WindowKind::Edit: m_widget = new QLineEdit(parent); break;
+    case fw::WindowKind::Edit: m_widget = new FieldEdit(parent); break;
     case fw::WindowKind::ComboBox: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(!IsDropDownList(window.style));
@@ -275,8 +274,9 @@ void WindowView::update(const fw::Window& window)
     if (window.parent == nullptr) {
         if (m_widget->windowTitle() != Text(window.text))
             m_widget->setWindowTitle(Text(window.text));
-    } else if (const QFont font = ShownFontOf(window); !m_shown_font || *m_shown_font != font) {
-        m_widget->setFont(font);
+    } else if (const LOGFONT font = ShownLogFontOf(window); !m_shown_font || !SameLogFont(*m_shown_font, font)) {
+        // Made into a Qt font only when it differs: a text shown each second would make it each time.
+        m_widget->setFont(FontOf(font));
         m_shown_font = font;
     }
     if (m_widget->testAttribute(Qt::WA_ForceDisabled) == window.enabled())
@@ -289,7 +289,7 @@ void WindowView::update(const fw::Window& window)
             group->setTitle(Text(window.text));
     } else if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data())) {
         update_button(*button, window);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(m_widget.data())) {
+    } else if (auto* edit = dynamic_cast<FieldEdit*>(m_widget.data())) {
         const int limit = window.text_limit > 0 ? window.text_limit : kNoTextLimit;
         if (edit->maxLength() != limit)
             edit->setMaxLength(limit);
@@ -299,7 +299,7 @@ void WindowView::update(const fw::Window& window)
         if (edit->echoMode() != echo)
             edit->setEchoMode(echo);
         if (edit->text() != Text(window.text))
-            edit->setText(Text(window.text));
+            edit->show_text(Text(window.text));
     } else if (auto* combo = qobject_cast<QComboBox*>(m_widget.data())) {
         update_combo(*combo, window);
     } else if (qobject_cast<QTableWidget*>(m_widget.data())) {

@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include <QFont>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -14,14 +13,13 @@
 #include "framework/ControlColors.h"
 #include "framework/Window.h"
 #include "qtview/InputQueue.h"
+#include "qtview/KeptBackdrop.h"
 
 class QAbstractButton;
 class QComboBox;
 class QTabWidget;
 
 namespace qtview {
-
-class StaticLabel;
 
 class WindowView {
 public:
@@ -57,7 +55,7 @@ private:
     InputQueue& m_inputs;
     QPointer<QWidget> m_widget;
     // What was handed to Qt where the widget cannot tell it back exactly.
-    std::optional<QFont> m_shown_font;
+    std::optional<LOGFONT> m_shown_font;
     std::optional<fw::ControlColors> m_shown_colors;
     QStringList m_shown_headings;
     // What the list shows, to rebuild its rows only when they change.

@@ -1,6 +1,7 @@
 // zephra-devmgr: the device manager's Properties window of the wireless adapter, on the
 // desktop or drawn offscreen with --snapshot.
 #include <iostream>
+#include <optional>
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include "apps/zephra/Options.h"
 #include "qtview/QtMessageFilter.h"
 #include "qtview/QtPresenter.h"
+#include "qtview/RepaintTransport.h"
 
 namespace {
 
@@ -63,7 +65,9 @@ int main(int argc, char** argv)
         zephra_app::UseSnapshotScale(options);
     }
     qtview::FilterQtMessages();
+    std::optional<qtview::RepaintTransport> transport(std::in_place);
     QApplication application(argc, argv);
+    transport.reset();
     qtview::QtPresenter desktop;
     return snapshot ? RunSnapshot(options, desktop) : devmgr::RunDeviceManager(options, desktop);
 }

@@ -26,6 +26,7 @@
 
 #include "SheetProgram.h"
 #include "framework/CButton.h"
+#include "framework/CEdit.h"
 #include "framework/CStatic.h"
 #include "framework/Icon.h"
 #include "framework/TrayIcon.h"
@@ -556,60 +557,70 @@ TEST_F(QtPresenterTest, ANewPictureRepaintsThatWindowAlone)
     host.DestroyWindow();
 }
 
-TEST_F(QtPresenterTest, ANewTextRepaintsThatLabelAloneAndShowsWhatLiesBeneathIt)
+// A label and a read-only field whose texts the program sets each second.
+TEST_F(QtPresenterTest, ANewTextRepaintsThatControlAloneAndShowsWhatLiesBeneathIt)
 {
-    CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Host", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 160, 90, nullptr, nullptr));
-    CButton group;
-    ASSERT_TRUE(group.Create("Rates", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(5, 5, 150, 80), &host, 5));
-    // Over the group's title and its left edge, so that a change of either lies beneath it.
-    CStatic label;
-    ASSERT_TRUE(label.Create("12 kbps", WS_CHILD | WS_VISIBLE, CRect(2, 2, 60, 30), &host, 6));
-    m_presenter.tick();
-    fw::RunMessagesUntil(GetTickCount64());
-    m_presenter.tick();
-    QCoreApplication::processEvents();
-    QWidget* top = m_presenter.widget_of(host.m_hWnd);
-    QWidget* frame = m_presenter.widget_of(group.m_hWnd);
-    QWidget* text = m_presenter.widget_of(label.m_hWnd);
-    ASSERT_NE(top, nullptr);
-    ASSERT_NE(frame, nullptr);
-    ASSERT_NE(text, nullptr);
-
-    // What the display holds of the window (grab() would paint it anew).
-    const auto on_screen = [&] { return top->screen()->grabWindow(top->winId(), 0, 0, top->width(), top->height()).toImage().convertToFormat(QImage::Format_RGB32); };
-    const auto painted_anew = [&] { return top->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    const auto show = [&](const char* label_text) {
-        label.SetWindowText(label_text);
+    for (const bool field : {false, true}) {
+        SCOPED_TRACE(field ? "read-only field" : "label");
+        CWnd host;
+        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Host", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 160, 90, nullptr, nullptr));
+        CButton group;
+        ASSERT_TRUE(group.Create("Rates", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(5, 5, 150, 80), &host, 5));
+        // Over the group's title and its left edge, so that a change of either lies beneath it.
+        CStatic label;
+        CEdit edit;
+        const CRect over(2, 2, 60, 30);
+        if (field)
+            ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY, over, &host, 6));
+        else
+            ASSERT_TRUE(label.Create("12 kbps", WS_CHILD | WS_VISIBLE, over, &host, 6));
+        CWnd& control = field ? static_cast<CWnd&>(edit) : label;
+        m_presenter.tick();
         fw::RunMessagesUntil(GetTickCount64());
         m_presenter.tick();
         QCoreApplication::processEvents();
-    };
-    PaintCounter top_paints;
-    PaintCounter frame_paints;
-    PaintCounter text_paints;
-    top->installEventFilter(&top_paints);
-    frame->installEventFilter(&frame_paints);
-    text->installEventFilter(&text_paints);
-    for (const char* next : {"345 kbps", "6 Mbps"}) {
-        top_paints.paints = frame_paints.paints = text_paints.paints = 0;
-        show(next);
-        EXPECT_EQ(top_paints.paints, 0) << next;
-        EXPECT_EQ(frame_paints.paints, 0) << next;
-        EXPECT_GE(text_paints.paints, 1) << next;
-        EXPECT_EQ(on_screen(), painted_anew()) << next;
-    }
+        QWidget* top = m_presenter.widget_of(host.m_hWnd);
+        QWidget* frame = m_presenter.widget_of(group.m_hWnd);
+        QWidget* text = m_presenter.widget_of(control.m_hWnd);
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(text, nullptr);
 
-    // A change beneath the label is shown through it, and so is the next text over it.
-    group.SetWindowText("Traffic");
-    group.EnableWindow(FALSE);
-    fw::RunMessagesUntil(GetTickCount64());
-    m_presenter.tick();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(on_screen(), painted_anew());
-    show("7 Mbps");
-    EXPECT_EQ(on_screen(), painted_anew());
-    host.DestroyWindow();
+        // What the display holds of the window (grab() would paint it anew).
+        const auto on_screen = [&] { return top->screen()->grabWindow(top->winId(), 0, 0, top->width(), top->height()).toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto painted_anew = [&] { return top->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto show = [&](const char* control_text) {
+            control.SetWindowText(control_text);
+            fw::RunMessagesUntil(GetTickCount64());
+            m_presenter.tick();
+            QCoreApplication::processEvents();
+        };
+        PaintCounter top_paints;
+        PaintCounter frame_paints;
+        PaintCounter text_paints;
+        top->installEventFilter(&top_paints);
+        frame->installEventFilter(&frame_paints);
+        text->installEventFilter(&text_paints);
+        for (const char* next : {"345 kbps", "6 Mbps"}) {
+            top_paints.paints = frame_paints.paints = text_paints.paints = 0;
+            show(next);
+            EXPECT_EQ(top_paints.paints, 0) << next;
+            EXPECT_EQ(frame_paints.paints, 0) << next;
+            EXPECT_GE(text_paints.paints, 1) << next;
+            EXPECT_EQ(on_screen(), painted_anew()) << next;
+        }
+
+        // A change beneath the control is shown through it, and so is the next text over it.
+        group.SetWindowText("Traffic");
+        group.EnableWindow(FALSE);
+        fw::RunMessagesUntil(GetTickCount64());
+        m_presenter.tick();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(on_screen(), painted_anew());
+        show("7 Mbps");
+        EXPECT_EQ(on_screen(), painted_anew());
+        host.DestroyWindow();
+    }
 }
 
 TEST_F(QtPresenterTest, AScrolledPictureIsMovedAndOnlyItsNewColumnsArePainted)

@@ -1,0 +1,76 @@
+#include "qtview/KeptBackdrop.h"
+
+#include <cstring>
+
+#include <QPainter>
+#include <QWidget>
+
+#include "qtview/BackingImage.h"
+
+namespace qtview {
+
+namespace {
+// Copies a `size` block of device pixels from `from` at `from_at` to `to` at `to_at`; both have
+// one format.
+void CopyPixels(const QImage& from, QPoint from_at, QImage& to, QPoint to_at, QSize size)
+{
+    const int bytes = size.width() * from.depth() / 8;
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(to.scanLine(to_at.y() + y) + to_at.x() * to.depth() / 8,
+                    from.constScanLine(from_at.y() + y) + from_at.x() * from.depth() / 8, bytes);
+}
+}  // namespace
+
+void KeptBackdrop::stand_in_for_next_paint()
+{
+    if (m_widget.isVisible() && m_known == QRegion(m_widget.rect()))
+        m_widget.setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void KeptBackdrop::paint_beneath(const QRegion& painted, QPaintDevice* target, QPoint offset)
+{
+    if (m_widget.testAttribute(Qt::WA_OpaquePaintEvent)) {
+        draw(painted);
+        m_widget.setAttribute(Qt::WA_OpaquePaintEvent, false);
+    } else {
+        copy(painted, target, offset);
+    }
+}
+
+void KeptBackdrop::forget()
+{
+    m_known = QRegion();
+    m_widget.setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void KeptBackdrop::copy(const QRegion& painted, QPaintDevice* target, QPoint offset)
+{
+    QPoint origin;
+    const QImage* image = BackingImageOf(m_widget, target, offset, origin);
+    if (image == nullptr)
+        return;
+    const int ratio = static_cast<int>(image->devicePixelRatio());
+    const QSize size = m_widget.size() * ratio;
+    if (m_pixels.size() != size || m_pixels.format() != image->format()) {
+        m_pixels = QImage(size, image->format());
+        m_pixels.setDevicePixelRatio(ratio);
+        m_known = QRegion();
+    }
+    for (const QRect& part : painted & m_widget.rect()) {
+        const QRect pixels = QRect(part.topLeft() * ratio, part.size() * ratio).translated(origin);
+        if (!image->rect().contains(pixels))
+            continue;
+        CopyPixels(*image, pixels.topLeft(), m_pixels, pixels.topLeft() - origin, pixels.size());
+        m_known += part;
+    }
+}
+
+void KeptBackdrop::draw(const QRegion& painted)
+{
+    QPainter painter(&m_widget);
+    painter.setClipRegion(painted);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), m_pixels);
+}
+
+}  // namespace qtview

@@ -1,0 +1,90 @@
+#pragma once
+// What lies beneath a widget that does not paint every pixel of its own (a label, an edit's
+// rounded frame), kept so that a change of the widget's own costs a repaint of its area only.
+// Qt repaints whatever lies under such a widget, and a text that changes each second would
+// repaint the group boxes and the page beneath it each second. The backdrop copies the pixels
+// beneath the widget from the window's backing store as they are painted, and for the paint that
+// shows the widget's own change it draws that copy itself, so that Qt paints nothing under it.
+// Every other paint leaves the backdrop to Qt, so a change beneath is shown (and copied) as
+// before. A change beneath that Qt paints in the same round as the widget's own stays under the
+// copy until Qt next paints the widget whole (a move, a new size, the widget shown again).
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPoint>
+#include <QRegion>
+
+namespace qtview {
+
+class KeptBackdrop {
+public:
+    explicit KeptBackdrop(QWidget& widget) : m_widget(widget) {}
+
+    // Before a change of the widget's own: its next paint draws the kept pixels beneath it, when
+    // all of them are known.
+    void stand_in_for_next_paint();
+    // First thing in the widget's paint: draws the kept pixels for the paint they stand in for,
+    // and copies what Qt painted beneath the widget for any other. `target` and `offset` are
+    // where the paint goes, as the widget's redirected() tells them.
+    void paint_beneath(const QRegion& painted, QPaintDevice* target, QPoint offset);
+    // What lies beneath is known again once painted at the widget's new place, size or showing.
+    void forget();
+
+private:
+    void copy(const QRegion& painted, QPaintDevice* target, QPoint offset);
+    void draw(const QRegion& painted);
+
+    QWidget& m_widget;
+    QImage m_pixels;
+    // The parts of m_pixels copied since the widget last changed its size.
+    QRegion m_known;
+};
+
+// A widget whose text set by the program costs a repaint of its own area only.
+template <class Base>
+class TextOverKeptBackdrop final : public Base {
+public:
+    explicit TextOverKeptBackdrop(QWidget* parent) : Base(parent) {}
+
+    // Shows `text`, repainting only this widget when what lies beneath it is known.
+    void show_text(const QString& text)
+    {
+        m_backdrop.stand_in_for_next_paint();
+        Base::setText(text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPoint offset;
+        QPaintDevice* target = this->redirected(&offset);
+        m_backdrop.paint_beneath(event->region(), target, offset);
+        Base::paintEvent(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        m_backdrop.forget();
+        Base::resizeEvent(event);
+    }
+    void moveEvent(QMoveEvent* event) override
+    {
+        m_backdrop.forget();
+        Base::moveEvent(event);
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        m_backdrop.forget();
+        Base::hideEvent(event);
+    }
+
+private:
+    KeptBackdrop m_backdrop{*this};
+};
+
+// A static's label, and an edit field (a read-only one shows a reading each second).
+using StaticLabel = TextOverKeptBackdrop<QLabel>;
+using FieldEdit = TextOverKeptBackdrop<QLineEdit>;
+
+}  // namespace qtview
