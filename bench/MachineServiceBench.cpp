@@ -1,4 +1,5 @@
-// One adapter query through the machine service's socket beside the same query in-process,
+// One adapter query, and the IP helper's adapter list, through the machine service's socket
+// (answered by the program itself while the answer holds) beside the same calls in-process,
 // and the on-demand start of the service up to its first answer.
 #include <benchmark/benchmark.h>
 
@@ -131,6 +132,38 @@ void SignalQueryThroughService(benchmark::State& state)
     QuerySignal(state, remote);
 }
 BENCHMARK(SignalQueryThroughService);
+
+void ListAdapters(benchmark::State& state, machine::MachinePort& port)
+{
+    for (auto _ : state) {
+        machine::IpAdaptersAnswer answer = port.ip_adapters();
+        if (answer.adapters.empty()) {
+            state.SkipWithError("no adapters");
+            return;
+        }
+        benchmark::DoNotOptimize(answer);
+    }
+}
+
+void AdapterListInProcess(benchmark::State& state)
+{
+    machine::RealClock clock;
+    machine::Machine computer(machine::default_scenario(), clock);
+    ListAdapters(state, computer);
+}
+BENCHMARK(AdapterListInProcess);
+
+void AdapterListThroughService(benchmark::State& state)
+{
+    ServiceSandbox sandbox;
+    machine::service::RemoteMachine remote(sandbox.socket());
+    if (const std::string error = sandbox.Start(remote); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    ListAdapters(state, remote);
+}
+BENCHMARK(AdapterListThroughService);
 
 // From a program's finding no service to the first answer of the one it started.
 void StartOnDemandToFirstAnswer(benchmark::State& state)

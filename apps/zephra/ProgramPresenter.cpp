@@ -30,13 +30,13 @@ void ProgramPresenter::window_changed(HWND window, fw::Change what)
 
 void ProgramPresenter::wait_for_events(std::uint64_t deadline_ms)
 {
-    // The loop is idle: from here on the program answers the user at once.
-    MeasureMark("answers");
-    if (!m_startHeapReturned) {
+    if (!m_idledOnce) {
+        // The loop is idle for the first time: from here on the program answers the user at once.
+        MeasureMark("answers");
         // Start-up reads whole documents (the language library, the machine's scenario) and
         // drops them again; their free pages would otherwise stay with a program that idles
         // in the tray for days.
-        m_startHeapReturned = true;
+        m_idledOnce = true;
         malloc_trim(0);
     }
     m_display.wait_for_events(deadline_ms);

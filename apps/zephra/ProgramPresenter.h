@@ -34,7 +34,7 @@ private:
     fw::Presenter& m_display;
     RuntimeWindowDirectory& m_directory;
     bool m_closeSent = false;
-    bool m_startHeapReturned = false;
+    bool m_idledOnce = false;
 };
 
 }  // namespace zephra_app

@@ -1,5 +1,6 @@
 #include "machine/service/RemoteMachine.h"
 
+#include <cstring>
 #include <utility>
 
 #include "machine/ErrorCodes.h"
@@ -25,12 +26,50 @@ std::uint32_t root_number(RegistryRoot root) { return static_cast<std::uint32_t>
 // no longer worth keeping and all go.
 constexpr std::size_t kHeldLimit = 64;
 
-std::string key_of(const char* operation, const json& arguments)
+// The names of kept answers: the operation, then its arguments' bytes. Built from the
+// arguments as they are, without encoding them for the wire, since most calls find their
+// answer kept and send nothing.
+std::string read_key(const char* operation) { return std::string(operation) + '\0'; }
+
+std::string control_key(std::uint32_t device, std::uint32_t code, const std::vector<std::uint8_t>& memory,
+                        std::uint32_t input_size, std::uint32_t output_size)
 {
-    std::string key(operation);
-    key += '\0';
-    json::to_cbor(arguments, key);
+    const std::uint32_t numbers[] = {device, code, input_size, output_size};
+    std::string key = read_key(op::kDeviceControl);
+    const std::size_t start = key.size();
+    key.resize(start + sizeof numbers + memory.size());
+    std::memcpy(key.data() + start, numbers, sizeof numbers);
+    if (!memory.empty())
+        std::memcpy(key.data() + start + sizeof numbers, memory.data(), memory.size());
     return key;
+}
+
+// A result as a T; nothing for no result or one of another shape.
+template <class T>
+std::optional<T> decoded(const json* result)
+{
+    if (result == nullptr)
+        return std::nullopt;
+    try {
+        return result->get<T>();
+    } catch (const json::exception&) {
+        return std::nullopt;
+    }
+}
+
+template <class T>
+std::optional<T> decoded(const std::optional<json>& result)
+{
+    return decoded<T>(result ? &*result : nullptr);
+}
+
+// The result a reply of the service carries, or null.
+const json* result_of(const std::optional<json>& reply)
+{
+    if (!reply)
+        return nullptr;
+    const auto result = reply->find("r");
+    return result == reply->end() ? nullptr : &*result;
 }
 
 }  // namespace
@@ -94,14 +133,14 @@ const RemoteMachine::Held* RemoteMachine::held(const std::string& key, std::uint
     return &it->second;
 }
 
-void RemoteMachine::keep(std::string key, const json& reply)
+void RemoteMachine::keep(std::string key, const json& reply, std::any result)
 {
     const auto hold = reply.find("k");
     const auto generation = reply.find("g");
     if (!m_shared || hold == reply.end() || generation == reply.end())
         return;
     try {
-        Held held{reply.at("r"), generation->get<std::uint64_t>(), hold->get<AnswerHold>()};
+        Held held{std::move(result), generation->get<std::uint64_t>(), hold->get<AnswerHold>()};
         if (m_held.size() >= kHeldLimit)
             m_held.clear();
         m_held.insert_or_assign(std::move(key), std::move(held));
@@ -119,43 +158,20 @@ std::optional<json> RemoteMachine::send(const char* operation, json arguments)
     return reply;
 }
 
-std::optional<json> RemoteMachine::read(const char* operation, json arguments)
-{
-    std::string key = key_of(operation, arguments);
-    if (m_shared)
-        if (const Held* kept = held(key, m_shared->now_ms()))
-            return kept->result;
-    std::optional<json> reply = send(operation, std::move(arguments));
-    if (!reply)
-        return std::nullopt;
-    const auto result = reply->find("r");
-    if (result == reply->end())
-        return std::nullopt;
-    keep(std::move(key), *reply);
-    return std::move(*result);
-}
-
-namespace {
-
-// A result as a T; nothing for no result or one of another shape.
-template <class T>
-std::optional<T> decoded(const std::optional<json>& result)
-{
-    if (!result)
-        return std::nullopt;
-    try {
-        return result->get<T>();
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
-}
-
-}  // namespace
-
 template <class T>
 T RemoteMachine::ask_read(const char* operation, T failure)
 {
-    return decoded<T>(read(operation, json::array())).value_or(failure);
+    std::string key = read_key(operation);
+    if (m_shared)
+        if (const Held* kept = held(key, m_shared->now_ms()))
+            if (const T* result = std::any_cast<T>(&kept->result))
+                return *result;
+    const std::optional<json> reply = send(operation, json::array());
+    std::optional<T> result = decoded<T>(result_of(reply));
+    if (!result)
+        return failure;
+    keep(std::move(key), *reply, *result);
+    return std::move(*result);
 }
 
 std::optional<json> RemoteMachine::call(const char* operation, json arguments, std::string* refusal)
@@ -209,14 +225,13 @@ ControlResult RemoteMachine::device_control(std::uint32_t device, std::uint32_t 
                                             const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
                                             std::uint32_t output_size)
 {
-    json arguments = json::array({device, code, byte_string(memory), input_size, output_size});
     std::string key;
     if (m_shared) {
-        key = key_of(op::kDeviceControl, arguments);
+        key = control_key(device, code, memory, input_size, output_size);
         const std::uint64_t now = m_shared->now_ms();
-        if (const Held* kept = held(key, now)) {
-            try {
-                ControlResult result = kept->result.get<ControlResult>();
+        if (const Held* kept = held(key, now))
+            if (const auto* answer = std::any_cast<ControlResult>(&kept->result)) {
+                ControlResult result = *answer;
                 if (result.ok && result.output.size() > ProtocolDriver::kRecordHeaderSize)
                     move_answer(kept->hold, now,
                                 std::span<std::uint8_t>(result.output).subspan(ProtocolDriver::kRecordHeaderSize));
@@ -225,22 +240,17 @@ ControlResult RemoteMachine::device_control(std::uint32_t device, std::uint32_t 
                 // A request that does not fit the ring goes to the service, which logs it there.
                 if (m_shared->log(m_slot, entry))
                     return result;
-            } catch (const json::exception&) {
             }
-        }
     }
     const ControlResult failure{false, kErrorInvalidHandle, {}};
-    std::optional<json> reply = send(op::kDeviceControl, arguments);
-    if (!reply || !reply->contains("r"))
+    const std::optional<json> reply =
+        send(op::kDeviceControl, json::array({device, code, byte_string(memory), input_size, output_size}));
+    std::optional<ControlResult> result = decoded<ControlResult>(result_of(reply));
+    if (!result)
         return failure;
-    try {
-        ControlResult result = reply->at("r").get<ControlResult>();
-        if (m_shared)
-            keep(key.empty() ? key_of(op::kDeviceControl, arguments) : std::move(key), *reply);
-        return result;
-    } catch (const json::exception&) {
-        return failure;
-    }
+    if (m_shared)
+        keep(key.empty() ? control_key(device, code, memory, input_size, output_size) : std::move(key), *reply, *result);
+    return std::move(*result);
 }
 
 std::uint32_t RemoteMachine::open_service(const std::string& name)

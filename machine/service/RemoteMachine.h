@@ -10,6 +10,7 @@
 // here, moved with the clock where it moves, without waking the service; a device request so
 // answered is still logged in the driver's log, through this program's ring.
 
+#include <any>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -74,9 +75,10 @@ public:
     void registry_changed_key_closed() override;
 
 private:
-    // An answer that holds, kept with the generation it holds for.
+    // An answer that holds, kept with the generation it holds for; kept decoded, as the type
+    // its call returns, so that answering it again costs a copy and no decoding.
     struct Held {
-        nlohmann::json result;
+        std::any result;
         std::uint64_t generation = 0;
         AnswerHold hold;
     };
@@ -85,12 +87,13 @@ private:
     void share(const nlohmann::json& hello);
     // The kept answer to the call `key` names, when it still holds now.
     const Held* held(const std::string& key, std::uint64_t now_ms);
-    void keep(std::string key, const nlohmann::json& reply);
+    // Keeps `result`, the decoded answer of `reply`, when the service said it holds.
+    void keep(std::string key, const nlohmann::json& reply, std::any result);
     void forget();
     // The service's whole reply to a request; nothing when it is gone.
     std::optional<nlohmann::json> send(const char* operation, nlohmann::json arguments);
-    // `call` for a port call whose answer may hold: answered from what is kept when it does.
-    std::optional<nlohmann::json> read(const char* operation, nlohmann::json arguments);
+    // A port call without arguments whose answer may hold: answered from what is kept when it
+    // does.
     template <class T>
     T ask_read(const char* operation, T failure);
     template <class T>

@@ -5,18 +5,22 @@
 // nothing and blocks no one.
 #include "tests/service/ServiceHarness.h"
 
+#include <cstring>
 #include <sstream>
 #include <sys/wait.h>
 
 #include "machine/Machine.h"
 #include "machine/ProtocolDriver.h"
+#include "machine/adapter/Identifiers.h"
 #include "machine/Scenario.h"
 #include "machine/service/ControlOperations.h"
 #include "machine/service/MachineService.h"
+#include "machine/service/PortCodec.h"
 
 namespace service_test {
 namespace {
 
+using machine::ioctl::kBind;
 using machine::ioctl::kQuery;
 using machine::ioctl::kUnbindEvent;
 
@@ -32,6 +36,15 @@ machine::ControlResult Poll(machine::MachinePort& port, std::uint32_t device)
 machine::ControlResult LinkQuery(machine::MachinePort& port, std::uint32_t device)
 {
     return port.device_control(device, kQuery, kLinkQuery, 8, 12);
+}
+
+// A query of `oid` with room for `answer_bytes` after the record header.
+machine::ControlResult Query(machine::MachinePort& port, std::uint32_t device, std::uint32_t oid, std::uint32_t answer_bytes)
+{
+    std::vector<std::uint8_t> record(8 + answer_bytes);
+    std::memcpy(record.data(), &oid, sizeof oid);
+    std::memcpy(record.data() + 4, &answer_bytes, sizeof answer_bytes);
+    return port.device_control(device, kQuery, record, 8, static_cast<std::uint32_t>(record.size()));
 }
 
 bool WirelessPresent(machine::MachinePort& port)
@@ -192,6 +205,51 @@ TEST_F(HeldAnswers, AReadThatHoldsIsAnsweredWhileTheServiceSleepsAndAChangeIsSee
     StopService(SIGKILL);
     EXPECT_FALSE(WirelessPresent(reader));
     EXPECT_FALSE(Poll(reader, device).ok);
+}
+
+// Requests that differ only in their identifier, their buffer or their call each keep the answer
+// they got: answered again while the service sleeps, each is what the service answered it.
+TEST_F(HeldAnswers, EachRequestIsAnsweredWithItsOwnKeptAnswer)
+{
+    auto reader = Client();
+    StartService(*reader);
+    ASSERT_EQ(reader->start_service(machine::kDriverServiceName), 0u);
+    const std::uint32_t device = reader->open_device(machine::kDeviceNt).device;
+    ASSERT_NE(device, 0u);
+    std::string name;
+    for (const auto& adapter : reader->ip_adapters().adapters)
+        if (adapter.wireless)
+            name = "\\Device\\" + adapter.name;
+    ASSERT_FALSE(name.empty());
+    std::vector<std::uint8_t> bind(8 + name.size());
+    bind[4] = static_cast<std::uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), bind.begin() + 8);
+    ASSERT_TRUE(reader->device_control(device, kBind, bind, static_cast<std::uint32_t>(bind.size()), 0).ok);
+
+    namespace oid = machine::oid;
+    const auto answers = [&] {
+        std::vector<nlohmann::json> all;
+        for (const auto& [id, bytes] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                 {oid::kLinkState, 4}, {oid::kLinkState, 40}, {oid::kChannel, 4}, {oid::kSsid, 36}, {oid::kBssid, 6}, {oid::kBssid, 2}})
+            all.push_back(Query(*reader, device, id, bytes));
+        all.push_back(Poll(*reader, device));
+        all.push_back(reader->ip_adapters());
+        all.push_back(reader->network_params());
+        all.push_back(reader->present_class_devices());
+        all.push_back(reader->permit_allocation());
+        return all;
+    };
+    const std::vector<nlohmann::json> asked = answers();
+    const pid_t service = ServicePid();
+    ASSERT_EQ(kill(service, SIGSTOP), 0);
+    const std::vector<nlohmann::json> kept = answers();
+    ASSERT_EQ(kill(service, SIGCONT), 0);
+    ASSERT_EQ(kept.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i)
+        EXPECT_EQ(kept[i], asked[i]) << "answer " << i;
+    // The answers differ where the requests do, so that one kept for another would show.
+    EXPECT_NE(asked[0], asked[2]);
+    EXPECT_NE(asked[4], asked[5]);
 }
 
 }  // namespace
