@@ -28,7 +28,9 @@ scripts/install-deps.sh --wifi-vm
 [ "$run" = measure ] && scripts/install-deps.sh --measure
 if [ "$run" != smoke ]; then
   cmake -S . -B build > /dev/null
-  cmake --build build -j2 --target zephra zephra_wifi_tests
+  targets=(zephra zephra_wifi_tests)
+  [ "$run" = measure ] && targets+=(qt_baseline)
+  cmake --build build -j2 --target "${targets[@]}"
 fi
 
 # The newest installed kernel that has the simulated radios (a cloud kernel may not).

@@ -51,14 +51,22 @@ std::optional<SysInterface> read_sys_interface(const HostFiles& files, const std
     return result;
 }
 
-bool sys_radio_blocked(const HostFiles& files, const std::string& name)
+std::vector<std::string> sys_radio_switches(const HostFiles& files, const std::string& name)
 {
+    std::vector<std::string> result;
     if (!usable_name(name))
-        return false;
+        return result;
     const std::string phy = kNetFolder + name + "/phy80211/";
     for (const std::string& entry : files.list(phy))
-        if (entry.starts_with("rfkill") &&
-            (switched_on(files, phy + entry + "/soft") || switched_on(files, phy + entry + "/hard")))
+        if (entry.starts_with("rfkill"))
+            result.push_back(phy + entry);
+    return result;
+}
+
+bool sys_radio_blocked(const HostFiles& files, const std::vector<std::string>& switches)
+{
+    for (const std::string& folder : switches)
+        if (switched_on(files, folder + "/soft") || switched_on(files, folder + "/hard"))
             return true;
     return false;
 }
