@@ -78,7 +78,7 @@ void HostMachine::refresh()
     }
     // The radio's switches are read each time: rfkill announces nothing on this socket.
     const bool present =
-        found && found->up && !sys_radio_blocked(m_access.files, m_view.radio_switches) && answering;
+        found && found->up && !sys_radio_blocked(m_view.radio_switches) && answering;
     if (present == m_present)
         return;
     m_present = present;
@@ -134,6 +134,13 @@ IpAdaptersAnswer HostMachine::ip_adapters()
     // The program asks for the adapters on every tick of its tray: the one place to notice
     // the interface and the daemon coming and going.
     refresh();
+    if (!m_adapters || m_adapters->generation != m_view.generation || m_adapters->present != m_present)
+        m_adapters = BuiltAdapters{m_view.generation, m_present, build_ip_adapters()};
+    return m_adapters->answer;
+}
+
+IpAdaptersAnswer HostMachine::build_ip_adapters() const
+{
     IpAdaptersAnswer answer;
     for (const SysInterface& item : m_view.interfaces) {
         const bool chosen = item.name == m_interface;

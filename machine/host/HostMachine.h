@@ -107,14 +107,23 @@ private:
         std::vector<SysInterface> interfaces;
         std::vector<InterfaceAddress> addresses;
         std::map<std::string, std::vector<std::string>> gateways;
-        std::vector<std::string> radio_switches;
+        std::vector<KeptFile> radio_switches;
     };
     void update_network_view();
     const SysInterface* chosen_interface() const;
+    IpAdaptersAnswer build_ip_adapters() const;
+
+    // The adapter list as last built, with what it was built from.
+    struct BuiltAdapters {
+        std::uint64_t generation = 0;
+        bool present = false;
+        IpAdaptersAnswer answer;
+    };
 
     HostAccess m_access;
     std::string m_interface;
     NetworkView m_view;
+    std::optional<BuiltAdapters> m_adapters;
 
     WpaLink m_wpa;
     Machine m_machine;

@@ -15,6 +15,8 @@ namespace machine::host {
 namespace {
 
 using Attributes = std::span<const std::uint8_t>;
+
+constexpr std::size_t kReceiveBuffer = 64 * 1024;
 using AnswerHandler = std::function<void(Attributes)>;
 
 struct Exchange {
@@ -170,6 +172,12 @@ std::unique_ptr<WirelessKernel> make_nl80211_kernel()
     }
     // Only a change asks for an acknowledgement; a get ends with its answer, a dump with its end.
     nl_socket_disable_auto_ack(socket);
+    // A buffer larger than any datagram the kernel sends (it fills a dump's at most to 32 KiB)
+    // reads each at once, instead of peeking at its size first: half the receive calls a tick.
+    if (nl_socket_set_msg_buf_size(socket, kReceiveBuffer) != 0) {
+        nl_socket_free(socket);
+        return nullptr;
+    }
     return std::make_unique<Nl80211Kernel>(socket, family);
 }
 

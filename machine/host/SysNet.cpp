@@ -1,5 +1,6 @@
 #include "machine/host/SysNet.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace machine::host {
@@ -24,11 +25,6 @@ std::optional<std::uint64_t> number_in(const HostFiles& files, const std::string
     return value;
 }
 
-bool switched_on(const HostFiles& files, const std::string& path)
-{
-    return files.read_line(path).value_or("0") == "1";
-}
-
 bool usable_name(const std::string& name)
 {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
@@ -51,24 +47,23 @@ std::optional<SysInterface> read_sys_interface(const HostFiles& files, const std
     return result;
 }
 
-std::vector<std::string> sys_radio_switches(const HostFiles& files, const std::string& name)
+std::vector<KeptFile> sys_radio_switches(const HostFiles& files, const std::string& name)
 {
-    std::vector<std::string> result;
+    std::vector<KeptFile> result;
     if (!usable_name(name))
         return result;
     const std::string phy = kNetFolder + name + "/phy80211/";
     for (const std::string& entry : files.list(phy))
         if (entry.starts_with("rfkill"))
-            result.push_back(phy + entry);
+            for (const char* state : {"/soft", "/hard"})
+                result.push_back(files.keep_open(phy + entry + state));
     return result;
 }
 
-bool sys_radio_blocked(const HostFiles& files, const std::vector<std::string>& switches)
+bool sys_radio_blocked(const std::vector<KeptFile>& switches)
 {
-    for (const std::string& folder : switches)
-        if (switched_on(files, folder + "/soft") || switched_on(files, folder + "/hard"))
-            return true;
-    return false;
+    return std::any_of(switches.begin(), switches.end(),
+                       [](const KeptFile& state) { return state.first_line().value_or("0") == "1"; });
 }
 
 std::string sys_driver_module(const HostFiles& files, const std::string& name)
