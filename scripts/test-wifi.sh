@@ -7,7 +7,8 @@
 #   scripts/test-wifi.sh            build, then the Wi-Fi tests in the guest
 #   scripts/test-wifi.sh --smoke    only the guest's set-up: access points, association, ping
 #   scripts/test-wifi.sh --measure [SECONDS]
-#                                   the idle tray beside wpa_gui, each over SECONDS (60);
+#                                   the idle tray beside wpa_gui and a bare Qt tray, each
+#                                   over SECONDS (60);
 #                                   scripts/measure-wifi.sh prints it
 set -euo pipefail
 cd "$(dirname "$0")/.."

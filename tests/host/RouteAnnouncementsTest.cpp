@@ -27,7 +27,8 @@ bool SetLoopbackUp(bool up)
 }
 
 // In a network namespace of its own, where nothing else changes anything: the number stands
-// still until a change is made, and moves on once for it. The exit code names the first fault.
+// still until a change is made, moves on once for it, and an overrun of the socket's queue
+// counts as a change without leaving the socket failing. The exit code names the first fault.
 int WatchALoopbackOfOurOwn()
 {
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
@@ -45,8 +46,18 @@ int WatchALoopbackOfOurOwn()
         return 4;
     if (!SetLoopbackUp(false))
         return 2;
-    if (announcements.generation() == after_up)
+    const std::uint64_t after_down = announcements.generation();
+    if (after_down == after_up)
         return 5;
+    // More changes than the socket's queue holds: the kernel drops some and says so once.
+    for (int i = 0; i < 2000; ++i)
+        if (!SetLoopbackUp(i % 2 == 0))
+            return 2;
+    const std::uint64_t after_overrun = announcements.generation();
+    if (after_overrun == after_down)
+        return 6;
+    if (announcements.generation() != after_overrun)
+        return 7;
     return 0;
 }
 
