@@ -77,8 +77,7 @@ void HostMachine::refresh()
             m_machine.stop_service(kDriverServiceName);
     }
     // The radio's switches are read each time: rfkill announces nothing on this socket.
-    const bool present =
-        found && found->up && !sys_radio_blocked(m_view.radio_switches) && answering;
+    const bool present = found && found->up && !sys_radio_blocked(m_view.radio_switches) && answering;
     if (present == m_present)
         return;
     m_present = present;

@@ -101,7 +101,7 @@ public:
 private:
     // The interfaces, their addresses and the default gateways as the kernel last announced
     // them, and the chosen interface's radio switches: read again only after an announced
-    // change, as the tray asks for them twice a second.
+    // change, as the tray asks for them twice each second.
     struct NetworkView {
         std::uint64_t generation = 0;
         std::vector<SysInterface> interfaces;
