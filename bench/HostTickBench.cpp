@@ -1,7 +1,9 @@
 // The tray tick's requests (binding refreshed, link and signal asked) on this computer's
 // machine, over a recorded computer, beside the same on the simulated default machine. The
 // counters say what a tick asks of the kernel (nl80211) and of wpa_supplicant: the goal is
-// no wpa_supplicant request, so that a tick wakes no other process.
+// no wpa_supplicant request, so that a tick wakes no other process. The last one looks for
+// the adapter (the tick's two adapter-list calls) on the real computer, through the kernel's
+// own interfaces, with its first interface as the chosen one.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -11,6 +13,9 @@
 #include "machine/Clock.h"
 #include "machine/Machine.h"
 #include "machine/Scenario.h"
+#include "machine/host/HostFiles.h"
+#include "machine/host/RealHostAccess.h"
+#include "machine/host/SysNet.h"
 #include "platform/MachineScope.h"
 
 namespace {
@@ -27,6 +32,8 @@ void HostTrayTickRequests(benchmark::State& state)
 {
     host_test::RecordedHost host;
     host.kernel->station = host_test::LinkStation{{2, 0, 0, 0, 0, 0}, -30, 0, 0};
+    // An idle computer: the kernel announces no change of its interfaces while the tray ticks.
+    host.queries->held = true;
     machine::VirtualClock clock;
     std::ostringstream log;
     machine::host::HostMachine machine(host.access(), {"wlan0", "/run/wpa_supplicant"}, clock, {}, log);
@@ -56,5 +63,23 @@ void SimulatedTrayTickRequests(benchmark::State& state)
         TickRequests(prt);
 }
 BENCHMARK(SimulatedTrayTickRequests);
+
+void HostFindAdapterOnThisComputer(benchmark::State& state)
+{
+    const auto interfaces = machine::host::read_sys_interfaces(machine::host::HostFiles("/"));
+    if (interfaces.empty()) {
+        state.SkipWithError("this computer has no network interface but the loopback");
+        return;
+    }
+    machine::VirtualClock clock;
+    std::ostringstream log;
+    machine::host::HostMachine machine(machine::host::real_host_access(), {interfaces.front().name, "/nonexistent"},
+                                       clock, {}, log);
+    platform::MachineScope scope(machine, clock);
+    CPrtUtil prt;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(prt.FindAdapter());
+}
+BENCHMARK(HostFindAdapterOnThisComputer);
 
 }  // namespace

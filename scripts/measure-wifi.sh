@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The idle tray on the kernel's Wi-Fi stack, beside Debian's Qt tray program for
-# wpa_supplicant: in the Wi-Fi test guest (scripts/test-wifi.sh), each program runs alone as
+# wpa_supplicant and beside the least a Qt tray with a one-second timer costs (bench's
+# qt_baseline --floor): in the Wi-Fi test guest (scripts/test-wifi.sh), each program runs alone as
 # an ordinary user in a tray on a virtual X display, on the same associated interface, and
 # its CPU time and context switches over the idle window are read from /proc, with
 # wpa_supplicant's over the same window. The guest runs under QEMU's software emulation, so
@@ -8,7 +9,7 @@
 #
 #   scripts/measure-wifi.sh [SECONDS]     (the idle window, default 60 s)
 #
-# Not part of the tests; takes about a minute more than twice the window.
+# Not part of the tests; takes about two and a half minutes more than four times the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p build

@@ -7,7 +7,8 @@
 #   scripts/test-wifi.sh            build, then the Wi-Fi tests in the guest
 #   scripts/test-wifi.sh --smoke    only the guest's set-up: access points, association, ping
 #   scripts/test-wifi.sh --measure [SECONDS]
-#                                   the idle tray beside wpa_gui, each over SECONDS (60);
+#                                   the idle tray beside wpa_gui and a bare Qt tray, each
+#                                   over SECONDS (60);
 #                                   scripts/measure-wifi.sh prints it
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +29,9 @@ scripts/install-deps.sh --wifi-vm
 [ "$run" = measure ] && scripts/install-deps.sh --measure
 if [ "$run" != smoke ]; then
   cmake -S . -B build > /dev/null
-  cmake --build build -j2 --target zephra zephra_wifi_tests
+  targets=(zephra zephra_wifi_tests)
+  [ "$run" = measure ] && targets+=(qt_baseline)
+  cmake --build build -j2 --target "${targets[@]}"
 fi
 
 # The newest installed kernel that has the simulated radios (a cloud kernel may not).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <string_view>
 #include <fcntl.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -57,6 +58,43 @@ std::optional<std::string> HostFiles::read_line(const std::string& path) const
     if (text)
         text->resize(std::min(text->find('\n'), text->size()));
     return text;
+}
+
+KeptFile HostFiles::keep_open(const std::string& path) const
+{
+    return KeptFile(::open(real(path).c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+KeptFile::~KeptFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+KeptFile& KeptFile::operator=(KeptFile&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+std::optional<std::string> KeptFile::first_line() const
+{
+    if (m_fd < 0)
+        return std::nullopt;
+    // A /sys attribute read from offset 0 is made anew; its value is far shorter than this.
+    char text[256];
+    ssize_t got = -1;
+    do
+        got = ::pread(m_fd, text, sizeof text, 0);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return std::nullopt;
+    const std::string_view read(text, static_cast<std::size_t>(got));
+    return std::string(read.substr(0, std::min(read.find('\n'), read.size())));
 }
 
 std::vector<std::string> HostFiles::list(const std::string& folder) const

@@ -18,11 +18,6 @@ constexpr const char* kResolvConf = "/etc/resolv.conf";
 constexpr const char* kUpstreamResolvConf = "/run/systemd/resolve/resolv.conf";
 constexpr const char* kNoAddress = "0.0.0.0";
 
-bool interface_usable(const HostFiles& files, const std::optional<SysInterface>& found)
-{
-    return found && found->up && !sys_radio_blocked(files, found->name);
-}
-
 Scenario scenario_for(HostAccess& access, const std::string& interface)
 {
     const auto found = read_sys_interface(access.files, interface);
@@ -48,10 +43,29 @@ HostMachine::HostMachine(HostAccess access, const HostChoice& choice, Clock& clo
     refresh();
 }
 
-void HostMachine::refresh() { refresh(read_sys_interface(m_access.files, m_interface)); }
-
-void HostMachine::refresh(const std::optional<SysInterface>& found)
+void HostMachine::update_network_view()
 {
+    const std::uint64_t generation = m_access.queries->network_generation();
+    if (generation == m_view.generation)
+        return;
+    m_view.generation = generation;
+    m_view.interfaces = read_sys_interfaces(m_access.files);
+    m_view.addresses = m_access.queries->ipv4_addresses();
+    m_view.gateways = parse_default_gateways(m_access.files.read("/proc/net/route").value_or(""));
+    m_view.radio_switches = sys_radio_switches(m_access.files, m_interface);
+}
+
+const SysInterface* HostMachine::chosen_interface() const
+{
+    const auto found = std::find_if(m_view.interfaces.begin(), m_view.interfaces.end(),
+                                    [&](const SysInterface& item) { return item.name == m_interface; });
+    return found != m_view.interfaces.end() ? &*found : nullptr;
+}
+
+void HostMachine::refresh()
+{
+    update_network_view();
+    const SysInterface* found = chosen_interface();
     if (found)
         m_adapter->set_ifindex(found->ifindex);
     const bool answering = m_wpa.refresh();
@@ -62,7 +76,8 @@ void HostMachine::refresh(const std::optional<SysInterface>& found)
         else
             m_machine.stop_service(kDriverServiceName);
     }
-    const bool present = interface_usable(m_access.files, found) && answering;
+    // The radio's switches are read each time: rfkill announces nothing on this socket.
+    const bool present = found && found->up && !sys_radio_blocked(m_view.radio_switches) && answering;
     if (present == m_present)
         return;
     m_present = present;
@@ -116,26 +131,28 @@ std::uint32_t HostMachine::restart_device(const std::string& instance_id)
 IpAdaptersAnswer HostMachine::ip_adapters()
 {
     // The program asks for the adapters on every tick of its tray: the one place to notice
-    // the interface and the daemon coming and going. One look at the interfaces serves both.
-    const std::vector<SysInterface> interfaces = read_sys_interfaces(m_access.files);
-    const auto chosen_one = std::find_if(interfaces.begin(), interfaces.end(),
-                                         [&](const SysInterface& item) { return item.name == m_interface; });
-    refresh(chosen_one != interfaces.end() ? std::optional<SysInterface>(*chosen_one) : std::nullopt);
-    const auto addresses = m_access.queries->ipv4_addresses();
-    const auto gateways = parse_default_gateways(m_access.files.read("/proc/net/route").value_or(""));
+    // the interface and the daemon coming and going.
+    refresh();
+    if (!m_adapters || m_adapters->generation != m_view.generation || m_adapters->present != m_present)
+        m_adapters = BuiltAdapters{m_view.generation, m_present, build_ip_adapters()};
+    return m_adapters->answer;
+}
+
+IpAdaptersAnswer HostMachine::build_ip_adapters() const
+{
     IpAdaptersAnswer answer;
-    for (const SysInterface& item : interfaces) {
+    for (const SysInterface& item : m_view.interfaces) {
         const bool chosen = item.name == m_interface;
         if (chosen && !m_present)
             continue;
         IpAdapter adapter{adapter_guid(item.name), adapter_description(item, chosen) + " - Packet Scheduler Miniport",
                           {}, {}, chosen};
-        for (const InterfaceAddress& address : addresses)
+        for (const InterfaceAddress& address : m_view.addresses)
             if (address.interface == item.name)
                 adapter.addresses.push_back({address.address, address.mask});
         if (adapter.addresses.empty())
             adapter.addresses.push_back({kNoAddress, kNoAddress});
-        if (const auto it = gateways.find(item.name); it != gateways.end())
+        if (const auto it = m_view.gateways.find(item.name); it != m_view.gateways.end())
             adapter.gateways = it->second;
         if (adapter.gateways.empty())
             adapter.gateways.push_back(kNoAddress);

@@ -3,6 +3,8 @@
 // protocol driver, its IP stack and resolver answer the IP helper, and the registry is the
 // persistent hive of a state directory of its own. The rest is the machine's common part.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -97,11 +99,32 @@ public:
     void registry_changed_key_closed() override { m_machine.registry_changed_key_closed(); }
 
 private:
-    // The same, from a look at the interface already taken (nothing: it is gone).
-    void refresh(const std::optional<SysInterface>& found);
+    // The interfaces, their addresses and the default gateways as the kernel last announced
+    // them, and the chosen interface's radio switches: read again only after an announced
+    // change, as the tray asks for them twice each second.
+    struct NetworkView {
+        std::uint64_t generation = 0;
+        std::vector<SysInterface> interfaces;
+        std::vector<InterfaceAddress> addresses;
+        std::map<std::string, std::vector<std::string>> gateways;
+        std::vector<KeptFile> radio_switches;
+    };
+    void update_network_view();
+    const SysInterface* chosen_interface() const;
+    IpAdaptersAnswer build_ip_adapters() const;
+
+    // The adapter list as last built, with what it was built from.
+    struct BuiltAdapters {
+        std::uint64_t generation = 0;
+        bool present = false;
+        IpAdaptersAnswer answer;
+    };
 
     HostAccess m_access;
     std::string m_interface;
+    NetworkView m_view;
+    std::optional<BuiltAdapters> m_adapters;
+
     WpaLink m_wpa;
     Machine m_machine;
     HostAdapter* m_adapter = nullptr;

@@ -1,5 +1,5 @@
-// getifaddrs and the ethtool requests (driver information, permanent address), which the
-// kernel answers to any user.
+// The routing netlink announcements, getifaddrs and the ethtool requests (driver information,
+// permanent address), which the kernel answers to any user.
 #include <arpa/inet.h>
 #include <cstring>
 #include <ifaddrs.h>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "machine/host/InterfaceQueries.h"
+#include "machine/host/RouteAnnouncements.h"
 
 namespace machine::host {
 
@@ -49,6 +50,8 @@ bool ethtool(const std::string& interface, void* request)
 
 class KernelInterfaceQueries final : public InterfaceQueries {
 public:
+    std::uint64_t network_generation() override { return m_announcements.generation(); }
+
     std::vector<InterfaceAddress> ipv4_addresses() override
     {
         std::vector<InterfaceAddress> result;
@@ -86,6 +89,9 @@ public:
         std::memcpy(address.data(), request + sizeof(ethtool_perm_addr), address.size());
         return address;
     }
+
+private:
+    RouteAnnouncements m_announcements;
 };
 
 }  // namespace

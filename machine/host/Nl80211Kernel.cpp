@@ -15,6 +15,13 @@ namespace machine::host {
 namespace {
 
 using Attributes = std::span<const std::uint8_t>;
+
+// Each answer is read at once into a buffer this large instead of being peeked at for its size
+// first. The kernel makes a dump's datagrams as large as the largest read it has seen on the
+// socket (up to 32 KiB), clearing their pages: 16 KiB, what libnl asks for when it peeks,
+// holds every answer without making them larger.
+constexpr std::size_t kReceiveBuffer = 16 * 1024;
+
 using AnswerHandler = std::function<void(Attributes)>;
 
 struct Exchange {
@@ -64,12 +71,27 @@ public:
 
     std::optional<LinkStation> link_station(std::uint32_t ifindex) override
     {
+        // The station found last is asked for by its address while it is there: one short
+        // answer, where a dump costs the kernel two large ones. A managed interface's only
+        // station is its access point; once that has gone, the dump finds the one there now.
+        if (m_last_station && m_last_station->ifindex == ifindex) {
+            const MacAddress address = m_last_station->address;
+            std::optional<LinkStation> found;
+            run(
+                NL80211_CMD_GET_STATION, 0, ifindex,
+                [&address](nl_msg* message) {
+                    return nla_put(message, NL80211_ATTR_MAC, static_cast<int>(address.size()), address.data());
+                },
+                [&](Attributes a) { found = parse_station(a); });
+            if (found && found->bssid == address)
+                return found;
+        }
         std::optional<LinkStation> found;
-        // A managed interface's only station is its access point.
         run(NL80211_CMD_GET_STATION, NLM_F_DUMP, ifindex, nullptr, [&](Attributes a) {
             if (!found)
                 found = parse_station(a);
         });
+        m_last_station = found ? std::optional<KnownStation>(KnownStation{ifindex, found->bssid}) : std::nullopt;
         return found;
     }
 
@@ -152,8 +174,14 @@ private:
         return result;
     }
 
+    struct KnownStation {
+        std::uint32_t ifindex = 0;
+        MacAddress address{};
+    };
+
     nl_sock* m_socket;
     int m_family;
+    std::optional<KnownStation> m_last_station;
 };
 
 }  // namespace
@@ -170,6 +198,10 @@ std::unique_ptr<WirelessKernel> make_nl80211_kernel()
     }
     // Only a change asks for an acknowledgement; a get ends with its answer, a dump with its end.
     nl_socket_disable_auto_ack(socket);
+    if (nl_socket_set_msg_buf_size(socket, kReceiveBuffer) != 0) {
+        nl_socket_free(socket);
+        return nullptr;
+    }
     return std::make_unique<Nl80211Kernel>(socket, family);
 }
 

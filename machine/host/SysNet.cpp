@@ -1,5 +1,6 @@
 #include "machine/host/SysNet.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace machine::host {
@@ -24,11 +25,6 @@ std::optional<std::uint64_t> number_in(const HostFiles& files, const std::string
     return value;
 }
 
-bool switched_on(const HostFiles& files, const std::string& path)
-{
-    return files.read_line(path).value_or("0") == "1";
-}
-
 bool usable_name(const std::string& name)
 {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
@@ -51,16 +47,23 @@ std::optional<SysInterface> read_sys_interface(const HostFiles& files, const std
     return result;
 }
 
-bool sys_radio_blocked(const HostFiles& files, const std::string& name)
+std::vector<KeptFile> sys_radio_switches(const HostFiles& files, const std::string& name)
 {
+    std::vector<KeptFile> result;
     if (!usable_name(name))
-        return false;
+        return result;
     const std::string phy = kNetFolder + name + "/phy80211/";
     for (const std::string& entry : files.list(phy))
-        if (entry.starts_with("rfkill") &&
-            (switched_on(files, phy + entry + "/soft") || switched_on(files, phy + entry + "/hard")))
-            return true;
-    return false;
+        if (entry.starts_with("rfkill"))
+            for (const char* state : {"/soft", "/hard"})
+                result.push_back(files.keep_open(phy + entry + state));
+    return result;
+}
+
+bool sys_radio_blocked(const std::vector<KeptFile>& switches)
+{
+    return std::any_of(switches.begin(), switches.end(),
+                       [](const KeptFile& state) { return state.first_line().value_or("0") == "1"; });
 }
 
 std::string sys_driver_module(const HostFiles& files, const std::string& name)

@@ -21,8 +21,11 @@ struct SysInterface {
 // What every look at the interfaces needs; the tray asks for them each second, so the rest
 // is read only by whoever needs it.
 std::optional<SysInterface> read_sys_interface(const HostFiles& files, const std::string& name);
-// A soft or hard rfkill switch of the interface's radio is on.
-bool sys_radio_blocked(const HostFiles& files, const std::string& name);
+// The soft and hard states of the rfkill switches of the interface's radio, kept open: the
+// switches come and go with its phy, but their states change without a word to anyone.
+std::vector<KeptFile> sys_radio_switches(const HostFiles& files, const std::string& name);
+// One of them is on.
+bool sys_radio_blocked(const std::vector<KeptFile>& switches);
 // The module that holds the interface's driver; "" when built in.
 std::string sys_driver_module(const HostFiles& files, const std::string& name);
 // Every interface but the loopback, in the order of their names.

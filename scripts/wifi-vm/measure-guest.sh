@@ -1,8 +1,9 @@
 #!/bin/bash
 # In the Wi-Fi test guest, as root, with the station associated: the idle tray's CPU time and
 # context switches over a window, wpa_supplicant's included, for Debian's Qt tray program for
-# wpa_supplicant (wpa_gui -t) on the station's interface, the program on its built-in
-# simulated machine, and the program on the same interface. Each runs alone as
+# wpa_supplicant (wpa_gui -t) on the station's interface, the least any Qt tray program with a
+# one-second timer costs here (qt_baseline --floor), the program on its built-in simulated
+# machine, and the program on the same interface. Each runs alone as
 # the ordinary user on a virtual X display with a tray host, from 30 s after its launch. Writes
 # /tmp/out/measure.txt. The kernel command line's zephra.idle= sets the window (default 60 s).
 set -euo pipefail
@@ -56,6 +57,9 @@ measure() {
   printf '%-28s %12s %10s %22s %18s\n' "$name" "$tcpu" "$tsw" "$scpu" "$ssw" >> "$out"
 }
 measure "wpa_gui -t" wpa_gui -t -i wlan2 -p /run/wpa_supplicant
+# A tray icon and an empty one-second timer: the floor of a tray that ticks each second, as the
+# program's does and the peer's does not.
+measure "Qt tray floor (1 s timer)" "$project/build/bin/qt_baseline" --floor
 # The program on its built-in simulated machine: what its Qt tray costs here, apart from the
 # real machine.
 measure "zephra (simulated)" "$project/build/bin/zephra" --in-process --fresh

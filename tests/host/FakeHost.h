@@ -99,10 +99,15 @@ struct FakeConnector final : machine::host::WpaConnector {
 };
 
 struct FakeQueries final : machine::host::InterfaceQueries {
+    // The recorded files may change under the machine at any time, so every look announces a
+    // change, unless `held`: then only what the test announces by moving `generation` on.
+    std::uint64_t generation = 1;
+    bool held = false;
     std::vector<machine::host::InterfaceAddress> addresses;
     std::optional<machine::host::DriverInfo> info;
     std::optional<machine::MacAddress> permanent;
 
+    std::uint64_t network_generation() override { return held ? generation : ++generation; }
     std::vector<machine::host::InterfaceAddress> ipv4_addresses() override { return addresses; }
     std::optional<machine::host::DriverInfo> driver_info(const std::string&) override { return info; }
     std::optional<machine::MacAddress> permanent_address(const std::string&) override { return permanent; }

@@ -145,6 +145,28 @@ INSTANTIATE_TEST_SUITE_P(Ways, InterfaceAbsence,
                                          Absence{"HardBlocked", "/phy80211/rfkill0/hard", "1\n"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(HostFixture, InterfacesAreReadAgainOnlyAfterTheKernelAnnouncesAChangeButTheRadioSwitchEachTime)
+{
+    host.queries->held = true;
+    Start();
+    prt.OpenSession();
+    ASSERT_EQ(prt.m_bBound, 1);
+    const std::string folder = "/sys/class/net/wlan0";
+    host.files.write(folder + "/phy80211/rfkill0/soft", "1\n");
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 0);
+    host.files.write(folder + "/phy80211/rfkill0/soft", "0\n");
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 1);
+
+    host.files.write(folder + "/flags", "0x1002\n");
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 1);
+    ++host.queries->generation;
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 0);
+}
+
 TEST_F(HostFixture, WithoutWpaSupplicantTheServiceStopsAndTheProblemIsToldOnce)
 {
     host.supplicant.there = false;
