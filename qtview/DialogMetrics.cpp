@@ -61,10 +61,13 @@ bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
 DialogMetrics::DialogMetrics(const QFont& font)
 {
     // The platform's rule: the width of the 52 letters, averaged and rounded, and the height.
+    // The layout grows for a font larger than the framework's but never shrinks: the pictures
+    // the framework draws itself (the strip charts) are made at the framework's size, and
+    // shown smaller they would lose whole rows or columns of pixels, borders and grid among them.
     const QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_base_x = std::max(1, (letters / 26 + 1) / 2);
-    m_base_y = std::max(1, metrics.height());
+    m_base_x = std::max(fw::kDialogBaseUnitX, (letters / 26 + 1) / 2);
+    m_base_y = std::max(fw::kDialogBaseUnitY, metrics.height());
 }
 
 int DialogMetrics::x(int framework_px) const { return framework_px * m_base_x / fw::kDialogBaseUnitX; }

@@ -69,6 +69,29 @@ BEGIN_MESSAGE_MAP(Swatch, CWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+// An owner-drawn grid of one-pixel rules, every third row and column: a picture shown at
+// another size than it was drawn loses or doubles some of them.
+class Ruled : public CWnd {
+public:
+    static bool OnRule(int x, int y) { return x % 3 == 0 || y % 3 == 0; }
+
+protected:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x)
+                dc.SetPixel(x, y, OnRule(x, y) ? RGB(255, 255, 255) : RGB(0, 0, 64));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Ruled, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 // An owner-drawn strip that scrolls: each step moves its picture left by a few pixels and paints
 // a new stripe at the right, as a strip chart does; it paints only what it is asked to.
 class Strip : public CWnd {
@@ -519,6 +542,29 @@ TEST_F(QtPresenterTest, OwnerDrawnWindowsShowTheirRaster)
     m_presenter.tick();
     const QImage moved = shown->grab().toImage();
     EXPECT_EQ(QColor(moved.pixel(moved.width() - 3, moved.height() / 2)), QColor(0, 0, 255));
+    host.DestroyWindow();
+}
+
+// The dialog font the desktop draws may be smaller than the one the framework lays out with;
+// the strip charts' borders and grid must not vanish for it.
+TEST_F(QtPresenterTest, AnOwnerDrawnWindowIsShownPixelForPixel)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Host", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 120, nullptr, nullptr));
+    Ruled ruled;
+    ASSERT_TRUE(ruled.Create(AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), "", WS_CHILD | WS_VISIBLE, CRect(7, 9, 160, 85), &host, 5));
+    m_presenter.tick();
+    fw::RunMessagesUntil(GetTickCount64());
+    m_presenter.tick();
+    QWidget* shown = m_presenter.widget_of(ruled.m_hWnd);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->size(), QSize(153, 76));
+    const QImage picture = shown->grab().toImage();
+    int wrong = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            wrong += (QColor(picture.pixel(x, y)) == QColor(255, 255, 255)) != Ruled::OnRule(x, y);
+    EXPECT_EQ(wrong, 0);
     host.DestroyWindow();
 }
 
