@@ -274,6 +274,20 @@ protected:
         m_presenter.tick();
     }
 
+    // A top-level window to hold the windows under test.
+    static bool CreateHost(CWnd& host, int width, int height)
+    {
+        return host.CreateEx(0, AfxRegisterWndClass(0), "Host", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, width, height,
+                             nullptr, nullptr);
+    }
+    // Shows the windows, lets them paint what coming into view asked of them, and shows that.
+    void ShowPainted()
+    {
+        m_presenter.tick();
+        fw::RunMessagesUntil(GetTickCount64());
+        m_presenter.tick();
+    }
+
     fw::ResourceModule m_module;
     machine::VirtualClock m_clock;
     machine::Clock* m_previous_clock;
@@ -522,13 +536,11 @@ TEST_F(QtPresenterTest, AMessageBoxIsAnsweredInsideTheProgramsLoop)
 TEST_F(QtPresenterTest, OwnerDrawnWindowsShowTheirRaster)
 {
     CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Host", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 120, 60, nullptr, nullptr));
+    ASSERT_TRUE(CreateHost(host, 120, 60));
     Swatch swatch;
     ASSERT_TRUE(swatch.Create(AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 40), &host, 5));
     // Shown before it ever painted, the window is asked for its picture.
-    m_presenter.tick();
-    fw::RunMessagesUntil(GetTickCount64());
-    m_presenter.tick();
+    ShowPainted();
     QWidget* shown = m_presenter.widget_of(swatch.m_hWnd);
     ASSERT_NE(shown, nullptr);
     const QImage picture = shown->grab().toImage();
@@ -550,12 +562,10 @@ TEST_F(QtPresenterTest, OwnerDrawnWindowsShowTheirRaster)
 TEST_F(QtPresenterTest, AnOwnerDrawnWindowIsShownPixelForPixel)
 {
     CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Host", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 120, nullptr, nullptr));
+    ASSERT_TRUE(CreateHost(host, 200, 120));
     Ruled ruled;
     ASSERT_TRUE(ruled.Create(AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), "", WS_CHILD | WS_VISIBLE, CRect(7, 9, 160, 85), &host, 5));
-    m_presenter.tick();
-    fw::RunMessagesUntil(GetTickCount64());
-    m_presenter.tick();
+    ShowPainted();
     QWidget* shown = m_presenter.widget_of(ruled.m_hWnd);
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->size(), QSize(153, 76));
@@ -571,14 +581,12 @@ TEST_F(QtPresenterTest, AnOwnerDrawnWindowIsShownPixelForPixel)
 TEST_F(QtPresenterTest, ANewPictureRepaintsThatWindowAlone)
 {
     CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Host", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 120, 60, nullptr, nullptr));
+    ASSERT_TRUE(CreateHost(host, 120, 60));
     Swatch swatch;
     ASSERT_TRUE(swatch.Create(AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 40), &host, 5));
     CStatic label;
     ASSERT_TRUE(label.Create("before", WS_CHILD | WS_VISIBLE, CRect(10, 42, 90, 52), &host, 6));
-    m_presenter.tick();
-    fw::RunMessagesUntil(GetTickCount64());
-    m_presenter.tick();
+    ShowPainted();
     auto* text = dynamic_cast<QLabel*>(m_presenter.widget_of(label.m_hWnd));
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(text->text(), "before");
@@ -609,7 +617,7 @@ TEST_F(QtPresenterTest, ANewTextRepaintsThatControlAloneAndShowsWhatLiesBeneathI
     for (const bool field : {false, true}) {
         SCOPED_TRACE(field ? "read-only field" : "label");
         CWnd host;
-        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Host", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 160, 90, nullptr, nullptr));
+        ASSERT_TRUE(CreateHost(host, 160, 90));
         CButton group;
         ASSERT_TRUE(group.Create("Rates", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(5, 5, 150, 80), &host, 5));
         // Over the group's title and its left edge, so that a change of either lies beneath it.
@@ -621,9 +629,7 @@ TEST_F(QtPresenterTest, ANewTextRepaintsThatControlAloneAndShowsWhatLiesBeneathI
         else
             ASSERT_TRUE(label.Create("12 kbps", WS_CHILD | WS_VISIBLE, over, &host, 6));
         CWnd& control = field ? static_cast<CWnd&>(edit) : label;
-        m_presenter.tick();
-        fw::RunMessagesUntil(GetTickCount64());
-        m_presenter.tick();
+        ShowPainted();
         QCoreApplication::processEvents();
         QWidget* top = m_presenter.widget_of(host.m_hWnd);
         QWidget* frame = m_presenter.widget_of(group.m_hWnd);
@@ -672,12 +678,10 @@ TEST_F(QtPresenterTest, ANewTextRepaintsThatControlAloneAndShowsWhatLiesBeneathI
 TEST_F(QtPresenterTest, AScrolledPictureIsMovedAndOnlyItsNewColumnsArePainted)
 {
     CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Host", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 160, 80, nullptr, nullptr));
+    ASSERT_TRUE(CreateHost(host, 160, 80));
     Strip strip;
     ASSERT_TRUE(strip.Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 130, 50), &host, 5));
-    m_presenter.tick();
-    fw::RunMessagesUntil(GetTickCount64());
-    m_presenter.tick();
+    ShowPainted();
     QCoreApplication::processEvents();
     QWidget* shown = m_presenter.widget_of(strip.m_hWnd);
     ASSERT_NE(shown, nullptr);
