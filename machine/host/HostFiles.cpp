@@ -18,6 +18,12 @@ std::filesystem::path HostFiles::real(const std::string& path) const
 
 namespace {
 
+// The text up to its first line end.
+std::string_view first_line_of(std::string_view text)
+{
+    return text.substr(0, std::min(text.find('\n'), text.size()));
+}
+
 // Reads `path` in small steps, never past the limit; with `first_line`, stops once a line has
 // ended, as the one-line files of /sys are read many times a minute.
 std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t limit, bool first_line)
@@ -56,7 +62,7 @@ std::optional<std::string> HostFiles::read_line(const std::string& path) const
 {
     auto text = read_file(real(path), kReadLimit, true);
     if (text)
-        text->resize(std::min(text->find('\n'), text->size()));
+        text->resize(first_line_of(*text).size());
     return text;
 }
 
@@ -93,8 +99,7 @@ std::optional<std::string> KeptFile::first_line() const
     while (got < 0 && errno == EINTR);
     if (got < 0)
         return std::nullopt;
-    const std::string_view read(text, static_cast<std::size_t>(got));
-    return std::string(read.substr(0, std::min(read.find('\n'), read.size())));
+    return std::string(first_line_of(std::string_view(text, static_cast<std::size_t>(got))));
 }
 
 std::vector<std::string> HostFiles::list(const std::string& folder) const
