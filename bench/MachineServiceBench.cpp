@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/file.h>
+#include <string>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "machine/Clock.h"
@@ -113,26 +115,6 @@ void QuerySignal(benchmark::State& state, machine::MachinePort& port)
     }
 }
 
-void SignalQueryInProcess(benchmark::State& state)
-{
-    machine::RealClock clock;
-    machine::Machine computer(machine::default_scenario(), clock);
-    QuerySignal(state, computer);
-}
-BENCHMARK(SignalQueryInProcess);
-
-void SignalQueryThroughService(benchmark::State& state)
-{
-    ServiceSandbox sandbox;
-    machine::service::RemoteMachine remote(sandbox.socket());
-    if (const std::string error = sandbox.Start(remote); !error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    QuerySignal(state, remote);
-}
-BENCHMARK(SignalQueryThroughService);
-
 void ListAdapters(benchmark::State& state, machine::MachinePort& port)
 {
     for (auto _ : state) {
@@ -145,15 +127,18 @@ void ListAdapters(benchmark::State& state, machine::MachinePort& port)
     }
 }
 
-void AdapterListInProcess(benchmark::State& state)
+using PortBody = void (*)(benchmark::State&, machine::MachinePort&);
+
+// The body on a machine of the program's own.
+void InProcess(benchmark::State& state, PortBody body)
 {
     machine::RealClock clock;
     machine::Machine computer(machine::default_scenario(), clock);
-    ListAdapters(state, computer);
+    body(state, computer);
 }
-BENCHMARK(AdapterListInProcess);
 
-void AdapterListThroughService(benchmark::State& state)
+// The same body on the machine behind a service of its own.
+void ThroughService(benchmark::State& state, PortBody body)
 {
     ServiceSandbox sandbox;
     machine::service::RemoteMachine remote(sandbox.socket());
@@ -161,9 +146,18 @@ void AdapterListThroughService(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    ListAdapters(state, remote);
+    body(state, remote);
 }
-BENCHMARK(AdapterListThroughService);
+
+// Each call both ways, side by side.
+const bool kPortBenchmarks = [] {
+    const std::pair<const char*, PortBody> bodies[] = {{"SignalQuery", QuerySignal}, {"AdapterList", ListAdapters}};
+    for (const auto& [name, body] : bodies) {
+        benchmark::RegisterBenchmark((std::string(name) + "InProcess").c_str(), InProcess, body);
+        benchmark::RegisterBenchmark((std::string(name) + "ThroughService").c_str(), ThroughService, body);
+    }
+    return true;
+}();
 
 // From a program's finding no service to the first answer of the one it started.
 void StartOnDemandToFirstAnswer(benchmark::State& state)
