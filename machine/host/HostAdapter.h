@@ -31,8 +31,9 @@ public:
     // The class installer restarted the device: power saving, rates and the stored network
     // and keys go to the stack, as a miniport takes its key when it starts.
     void apply_settings();
-    // The interface's index, which changes when the interface is made again.
-    void set_ifindex(std::uint32_t ifindex) { m_ifindex = ifindex; }
+    // The kernel announced a change of the interfaces: the interface may have been made again,
+    // under a new index and with new files.
+    void follow_interface(std::uint32_t ifindex);
     const StationSettings& settings() const { return m_settings; }
 
 private:
@@ -49,6 +50,9 @@ private:
 
     std::string m_interface;
     std::uint32_t m_ifindex = 0;
+    // The interface's carrier, which the kernel raises on association (or joining a cell) and
+    // drops when the link is lost: the link state costs one read, not an nl80211 request.
+    KeptFile m_carrier;
     WirelessKernel* m_kernel;
     WpaLink& m_wpa;
     InterfaceQueries& m_queries;

@@ -53,6 +53,8 @@ void HostMachine::update_network_view()
     m_view.addresses = m_access.queries->ipv4_addresses();
     m_view.gateways = parse_default_gateways(m_access.files.read("/proc/net/route").value_or(""));
     m_view.radio_switches = sys_radio_switches(m_access.files, m_interface);
+    if (const SysInterface* found = chosen_interface())
+        m_adapter->follow_interface(found->ifindex);
 }
 
 const SysInterface* HostMachine::chosen_interface() const
@@ -66,8 +68,6 @@ void HostMachine::refresh()
 {
     update_network_view();
     const SysInterface* found = chosen_interface();
-    if (found)
-        m_adapter->set_ifindex(found->ifindex);
     const bool answering = m_wpa.refresh();
     if (answering != m_service_running) {
         m_service_running = answering;

@@ -52,6 +52,7 @@ void RecordedFiles::add_interface(const std::string& name, int ifindex, bool wir
         write(folder + "/statistics/" + counter, "0\n");
     if (wireless) {
         write(folder + "/wireless/.keep", "");
+        write(folder + "/carrier", "1\n");
         write(folder + "/phy80211/rfkill0/soft", "0\n");
         write(folder + "/phy80211/rfkill0/hard", "0\n");
     }

@@ -102,11 +102,13 @@ TEST_F(HostFixture, TheSystemBindsTheWirelessInterfaceAndATickAsksOnlyTheKernel)
     Tick();
     EXPECT_STREQ(prt.m_strLinkStatus, " Connected ");
     EXPECT_EQ(prt.m_nRssi, -30);
-    // wpa_supplicant is not woken by a tick: the link and the signal are the kernel's.
+    // wpa_supplicant is not woken by a tick: the link is the interface's carrier and the
+    // signal the kernel's station.
     EXPECT_EQ(host.supplicant.commands.size(), commands);
-    EXPECT_EQ(host.kernel->requests - kernel_requests, 2);
+    EXPECT_EQ(host.kernel->requests - kernel_requests, 1);
 
     host.kernel->station.reset();
+    host.files.write("/sys/class/net/wlan0/carrier", "0\n");
     Tick();
     EXPECT_STREQ(prt.m_strLinkStatus, " Disconnected ");
 }
