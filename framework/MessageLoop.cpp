@@ -103,7 +103,7 @@ bool MessageLoop::peek(MSG& out, bool remove)
 bool MessageLoop::get(MSG& out)
 {
     if (!take_ready(out)) {
-        const std::uint64_t deadline = m_timers.next_due().value_or(std::numeric_limits<std::uint64_t>::max());
+        const std::uint64_t deadline = m_timers.wake_time().value_or(std::numeric_limits<std::uint64_t>::max());
         if (Presenter* presenter = CurrentPresenter())
             presenter->wait_for_events(deadline);
         else
@@ -151,7 +151,7 @@ void RunMessagesUntil(std::uint64_t until_ms)
             loop.peek(msg, true);
             loop.dispatch(msg);
         }
-        const auto due = loop.timers().next_due();
+        const auto due = loop.timers().wake_time();
         if (!due || *due > until_ms)
             break;
         platform::WaitUntil(std::max<std::uint64_t>(*due, GetTickCount64()));

@@ -1,6 +1,7 @@
 #include "framework/TimerTable.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace fw {
 
@@ -49,11 +50,22 @@ bool TimerTable::exists(HWND window, UINT_PTR id) const
     return std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
 }
 
-std::optional<std::uint64_t> TimerTable::next_due() const
+std::optional<std::uint64_t> TimerTable::wake_time() const
 {
-    if (m_timers.empty())
-        return std::nullopt;
-    return std::min_element(m_timers.begin(), m_timers.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; })->due;
+    std::vector<const Timer*> by_due;
+    by_due.reserve(m_timers.size());
+    for (const Timer& t : m_timers)
+        by_due.push_back(&t);
+    std::sort(by_due.begin(), by_due.end(), [](const Timer* a, const Timer* b) { return a->due < b->due; });
+    std::optional<std::uint64_t> wake;
+    std::uint64_t latest = std::numeric_limits<std::uint64_t>::max();  // when the first held one must run
+    for (const Timer* t : by_due) {
+        if (t->due > latest)
+            break;
+        wake = t->due;
+        latest = std::min(latest, t->due + t->period / 20);
+    }
+    return wake;
 }
 
 std::optional<MSG> TimerTable::take_due(std::uint64_t now_ms)

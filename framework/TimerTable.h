@@ -1,7 +1,8 @@
 #pragma once
 // Window timers by the platform's rules: a due timer yields one WM_TIMER when the queue is
 // empty, and its next period starts when that message is taken, so a late timer never
-// leaves a backlog.
+// leaves a backlog. Timers due close together are woken for together, as the platform's
+// coarse timer clock does: one wake a second instead of one per timer.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,9 @@ public:
     void kill_all(HWND window);
     bool exists(HWND window, UINT_PTR id) const;
     std::size_t size() const { return m_timers.size(); }
-    std::optional<std::uint64_t> next_due() const;
+    // When the loop wakes for its timers: the first due, held back for the timers due after
+    // it, while none is held later than a twentieth of its period.
+    std::optional<std::uint64_t> wake_time() const;
     // The WM_TIMER of the timer due longest at `now_ms`, which then waits a full period again.
     std::optional<MSG> take_due(std::uint64_t now_ms);
 

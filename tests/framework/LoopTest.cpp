@@ -70,6 +70,25 @@ TEST_F(LoopTest, RestartAfterTickCountsFromTheEndOfTheHandler)
     EXPECT_EQ(frame.ticks, (std::vector<std::uint64_t>{1000, 2300, 3600}));
 }
 
+TEST_F(LoopTest, TimersDueCloseTogetherTickInOneWake)
+{
+    // Started 15 ms apart, two one-second timers tick together, the first held back by no
+    // more than a twentieth of its period; 100 ms apart they are not held.
+    TimerFrame near_first, near_second, far;
+    for (TimerFrame* frame : {&near_first, &near_second, &far})
+        ASSERT_TRUE(frame->Create(nullptr, "T"));
+    near_first.SetTimer(1, 1000);
+    Sleep(15);
+    near_second.SetTimer(1, 1000);
+    Sleep(85);
+    far.SetTimer(1, 1000);
+    run_for(3200);
+    const std::vector<std::uint64_t> together = {1015, 2015, 3015};
+    EXPECT_EQ(near_first.ticks, together);
+    EXPECT_EQ(near_second.ticks, together);
+    EXPECT_EQ(far.ticks, (std::vector<std::uint64_t>{1100, 2100, 3100}));
+}
+
 TEST_F(LoopTest, TimersDieWithTheirWindow)
 {
     auto* frame = new TimerFrame;
@@ -78,7 +97,7 @@ TEST_F(LoopTest, TimersDieWithTheirWindow)
     HWND handle = frame->m_hWnd;
     delete frame;
     EXPECT_FALSE(IsWindow(handle));
-    EXPECT_FALSE(fw::MessageLoop::instance().timers().next_due().has_value());
+    EXPECT_FALSE(fw::MessageLoop::instance().timers().wake_time().has_value());
 }
 
 TEST_F(LoopTest, PostedMessagesComeBeforeDueTimers)
