@@ -21,29 +21,7 @@ void CopyPixels(const QImage& from, QPoint from_at, QImage& to, QPoint to_at, QS
 }
 }  // namespace
 
-void KeptBackdrop::stand_in_for_next_paint()
-{
-    if (m_widget.isVisible() && m_known == QRegion(m_widget.rect()))
-        m_widget.setAttribute(Qt::WA_OpaquePaintEvent, true);
-}
-
-void KeptBackdrop::paint_beneath(const QRegion& painted, QPaintDevice* target, QPoint offset)
-{
-    if (m_widget.testAttribute(Qt::WA_OpaquePaintEvent)) {
-        draw(painted);
-        m_widget.setAttribute(Qt::WA_OpaquePaintEvent, false);
-    } else {
-        copy(painted, target, offset);
-    }
-}
-
-void KeptBackdrop::forget()
-{
-    m_known = QRegion();
-    m_widget.setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
-
-void KeptBackdrop::copy(const QRegion& painted, QPaintDevice* target, QPoint offset)
+void KeptPixels::copy(const QRegion& painted, QPaintDevice* target, QPoint offset)
 {
     QPoint origin;
     const QImage* image = BackingImageOf(m_widget, target, offset, origin);
@@ -65,12 +43,39 @@ void KeptBackdrop::copy(const QRegion& painted, QPaintDevice* target, QPoint off
     }
 }
 
-void KeptBackdrop::draw(const QRegion& painted)
+void KeptPixels::draw(const QRegion& painted)
 {
     QPainter painter(&m_widget);
     painter.setClipRegion(painted);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(0, 0), m_pixels);
+}
+
+void KeptBackdrop::stand_in_for_next_paint()
+{
+    if (m_widget.isVisible() && m_pixels.whole())
+        m_widget.setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void KeptBackdrop::paint_beneath(const QRegion& painted, QPaintDevice* target, QPoint offset)
+{
+    if (standing_in()) {
+        m_pixels.draw(painted);
+        stood_in();
+    } else {
+        m_pixels.copy(painted, target, offset);
+    }
+}
+
+void KeptBackdrop::stood_in()
+{
+    m_widget.setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void KeptBackdrop::forget()
+{
+    m_pixels.forget();
+    m_widget.setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 }  // namespace qtview

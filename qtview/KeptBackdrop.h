@@ -11,35 +11,55 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPoint>
 #include <QRegion>
 
 namespace qtview {
 
-class KeptBackdrop {
+// Pixels of a widget's area copied from the window's backing store as they are painted, to be
+// drawn again in place of painting them.
+class KeptPixels {
 public:
-    explicit KeptBackdrop(QWidget& widget) : m_widget(widget) {}
+    explicit KeptPixels(QWidget& widget) : m_widget(widget) {}
 
-    // Before a change of the widget's own: its next paint draws the kept pixels beneath it, when
-    // all of them are known.
-    void stand_in_for_next_paint();
-    // First thing in the widget's paint: draws the kept pixels for the paint they stand in for,
-    // and copies what Qt painted beneath the widget for any other. `target` and `offset` are
-    // where the paint goes, as the widget's redirected() tells them.
-    void paint_beneath(const QRegion& painted, QPaintDevice* target, QPoint offset);
-    // What lies beneath is known again once painted at the widget's new place, size or showing.
-    void forget();
+    // Copies the `painted` part of the widget's area from where the paint goes (`target` and
+    // `offset`, as the widget's redirected() tells them).
+    void copy(const QRegion& painted, QPaintDevice* target, QPoint offset);
+    // Draws the kept pixels over the `painted` part, as they are.
+    void draw(const QRegion& painted);
+    // All of the widget's area is kept.
+    bool whole() const { return m_known == QRegion(m_widget.rect()); }
+    void forget() { m_known = QRegion(); }
 
 private:
-    void copy(const QRegion& painted, QPaintDevice* target, QPoint offset);
-    void draw(const QRegion& painted);
-
     QWidget& m_widget;
     QImage m_pixels;
     // The parts of m_pixels copied since the widget last changed its size.
     QRegion m_known;
+};
+
+class KeptBackdrop {
+public:
+    explicit KeptBackdrop(QWidget& widget) : m_widget(widget), m_pixels(widget) {}
+
+    // Before a change of the widget's own: its next paint draws the kept pixels beneath it, when
+    // all of them are known.
+    void stand_in_for_next_paint();
+    // The next paint is the one for the widget's own change, with all that lies beneath known.
+    bool standing_in() const { return m_widget.testAttribute(Qt::WA_OpaquePaintEvent); }
+    // First thing in the widget's paint: draws the kept pixels for the paint they stand in for,
+    // and copies what Qt painted beneath the widget for any other. `target` and `offset` are
+    // where the paint goes, as the widget's redirected() tells them.
+    void paint_beneath(const QRegion& painted, QPaintDevice* target, QPoint offset);
+    // The widget drew the paint it stood in for in some other way: Qt paints beneath it again.
+    void stood_in();
+    // What lies beneath is known again once painted at the widget's new place, size or showing.
+    void forget();
+
+private:
+    QWidget& m_widget;
+    KeptPixels m_pixels;
 };
 
 // A widget whose text set by the program costs a repaint of its own area only.
@@ -83,8 +103,7 @@ private:
     KeptBackdrop m_backdrop{*this};
 };
 
-// A static's label, and an edit field (a read-only one shows a reading each second).
+// A static's label.
 using StaticLabel = TextOverKeptBackdrop<QLabel>;
-using FieldEdit = TextOverKeptBackdrop<QLineEdit>;
 
 }  // namespace qtview

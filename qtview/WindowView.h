@@ -13,6 +13,7 @@
 #include "framework/ControlColors.h"
 #include "framework/Window.h"
 #include "qtview/InputQueue.h"
+#include "qtview/FieldEdit.h"
 #include "qtview/KeptBackdrop.h"
 
 class QAbstractButton;

@@ -671,6 +671,10 @@ TEST_F(QtPresenterTest, ANewTextRepaintsThatControlAloneAndShowsWhatLiesBeneathI
         EXPECT_EQ(on_screen(), painted_anew());
         show("7 Mbps");
         EXPECT_EQ(on_screen(), painted_anew());
+        // So is a change of the control's own look: a field's kept panel is not drawn for it.
+        control.EnableWindow(FALSE);
+        show("8 Mbps");
+        EXPECT_EQ(on_screen(), painted_anew());
         host.DestroyWindow();
     }
 }
