@@ -13,7 +13,7 @@
 #include "apps/zephra/Options.h"
 #include "qtview/QtMessageFilter.h"
 #include "qtview/QtPresenter.h"
-#include "qtview/StartupChoices.h"
+#include "qtview/RepaintTransport.h"
 
 namespace {
 
@@ -65,9 +65,9 @@ int main(int argc, char** argv)
         zephra_app::UseSnapshotScale(options);
     }
     qtview::FilterQtMessages();
-    std::optional<qtview::StartupChoices> choices(std::in_place);
+    std::optional<qtview::RepaintTransport> transport(std::in_place);
     QApplication application(argc, argv);
-    choices.reset();
+    transport.reset();
     qtview::QtPresenter desktop;
     return snapshot ? RunSnapshot(options, desktop) : devmgr::RunDeviceManager(options, desktop);
 }

@@ -16,7 +16,7 @@
 #include "apps/zephra/ZephraMain.h"
 #include "qtview/QtMessageFilter.h"
 #include "qtview/QtPresenter.h"
-#include "qtview/StartupChoices.h"
+#include "qtview/RepaintTransport.h"
 
 namespace zephra_app {
 
@@ -77,9 +77,9 @@ int RunDesktop(const Options& options, int argc, char** argv)
     if (!computer)
         return 2;
     qtview::FilterQtMessages();
-    std::optional<qtview::StartupChoices> choices(std::in_place);
+    std::optional<qtview::RepaintTransport> transport(std::in_place);
     QApplication application(argc, argv);
-    choices.reset();
+    transport.reset();
     // Desktops match the windows to the menu entry zephra.desktop, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName("zephra");
     // The program ends when its main window goes, not when its last visible window closes.
