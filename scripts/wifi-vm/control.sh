@@ -24,6 +24,7 @@ reset_world() {
   for network in open wep; do
     [ -f "/run/hostapd-$network.pid" ] || control_command ap-on "$network" || return 1
   done
+  in_sta test -e /sys/class/net/wlan2 || control_command station-add || return 1
   in_sta ip link set wlan2 up
   station_routes
   in_sta iw dev wlan2 set power_save off
@@ -55,6 +56,11 @@ control_command() {
       in_sta ip link set wlan2 down && wait_until 10 sh -c '! ip netns exec sta iw dev wlan2 link | grep -q Connected' ;;
     station-up)
       in_sta ip link set wlan2 up ;;
+    station-remove)
+      in_sta iw dev wlan2 del ;;
+    station-add)
+      # Made anew on the same radio: a new interface index, the same name and address.
+      in_sta iw phy "$station_phy" interface add wlan2 type managed && station_interface_up && station_routes ;;
     supplicant-stop)
       in_sta wpa_cli -i wlan2 terminate > /dev/null && wait_until 10 supplicant_gone ;;
     supplicant-start)

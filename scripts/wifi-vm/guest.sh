@@ -74,9 +74,13 @@ log "access points up"
 in_sta() { ip netns exec sta "$@"; }
 in_sta sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1
 in_sta ip link set lo up
-in_sta ip link set wlan2 up
-in_sta ip addr add 10.0.0.2/24 dev wlan2
-in_sta ip addr add 10.0.0.3/24 dev wlan2
+# The station's interface up with its two addresses; again when it has been made anew.
+station_interface_up() {
+  in_sta ip link set wlan2 up
+  in_sta ip addr replace 10.0.0.2/24 dev wlan2
+  in_sta ip addr replace 10.0.0.3/24 dev wlan2
+}
+station_interface_up
 # The default route and fixed neighbours on both sides (no address resolution moves the
 # counters behind a test's back). The interface going down takes them; this puts them back.
 station_routes() {

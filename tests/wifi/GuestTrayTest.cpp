@@ -32,6 +32,13 @@ TEST_F(GuestTray, FollowsTheRealLinkTheAccessPointTheInterfaceAndWpaSupplicant)
     guest.must("wait-connected Harbour");
     EXPECT_TRUE(TipWithin(kSignalTip, kRebindTicks)) << ui->tray_tip();
 
+    // The interface removed and made again, under a new index.
+    guest.must("station-remove");
+    EXPECT_TRUE(TipWithin(" Not Bound ", kRebindTicks)) << ui->tray_tip();
+    guest.must("station-add");
+    guest.must("wait-connected Harbour");
+    EXPECT_TRUE(TipWithin(kSignalTip, kRebindTicks)) << ui->tray_tip();
+
     guest.must("supplicant-stop");
     EXPECT_TRUE(TipWithin(" Not Bound ", kRebindTicks)) << ui->tray_tip();
     guest.must("supplicant-start");
