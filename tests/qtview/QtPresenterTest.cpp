@@ -6,6 +6,7 @@
 #include <set>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include "framework/Icon.h"
 #include "framework/TrayIcon.h"
 #include "framework/WaitCursor.h"
+#include "framework/gdi/DeviceContext.h"
 #include "framework/MessageLoop.h"
 #include "framework/WinUser.h"
 #include "framework/WindowClass.h"
@@ -142,6 +144,19 @@ protected:
 };
 
 // Counts the paint events a widget receives.
+// What the window's backing store, and so the display, holds of `widget`, in device pixels
+// (grab() would paint it anew, and a screen grab may be in other units at another scale).
+QImage OnScreen(const QWidget& widget)
+{
+    QBackingStore* store = widget.window()->backingStore();
+    if (store == nullptr || store->paintDevice()->devType() != QInternal::Image)
+        return {};
+    const auto& image = *static_cast<const QImage*>(store->paintDevice());
+    const qreal ratio = image.devicePixelRatio();
+    const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0)) * ratio;
+    return image.copy(QRect(at, widget.size() * ratio)).convertToFormat(QImage::Format_RGB32);
+}
+
 class PaintCounter : public QObject {
 public:
     int paints = 0;
@@ -570,10 +585,11 @@ TEST_F(QtPresenterTest, AnOwnerDrawnWindowIsShownPixelForPixel)
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->size(), QSize(153, 76));
     const QImage picture = shown->grab().toImage();
+    const int ratio = qRound(picture.devicePixelRatio());
     int wrong = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            wrong += (QColor(picture.pixel(x, y)) == QColor(255, 255, 255)) != Ruled::OnRule(x, y);
+            wrong += (QColor(picture.pixel(x, y)) == QColor(255, 255, 255)) != Ruled::OnRule(x / ratio, y / ratio);
     EXPECT_EQ(wrong, 0);
     host.DestroyWindow();
 }
@@ -638,8 +654,7 @@ TEST_F(QtPresenterTest, ANewTextRepaintsThatControlAloneAndShowsWhatLiesBeneathI
         ASSERT_NE(frame, nullptr);
         ASSERT_NE(text, nullptr);
 
-        // What the display holds of the window (grab() would paint it anew).
-        const auto on_screen = [&] { return top->screen()->grabWindow(top->winId(), 0, 0, top->width(), top->height()).toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto on_screen = [&] { return OnScreen(*top); };
         const auto painted_anew = [&] { return top->grab().toImage().convertToFormat(QImage::Format_RGB32); };
         const auto show = [&](const char* control_text) {
             control.SetWindowText(control_text);
@@ -690,11 +705,6 @@ TEST_F(QtPresenterTest, AScrolledPictureIsMovedAndOnlyItsNewColumnsArePainted)
     QWidget* shown = m_presenter.widget_of(strip.m_hWnd);
     ASSERT_NE(shown, nullptr);
 
-    // What the display holds of the widget (grab() would paint it anew).
-    const auto on_screen = [&] {
-        const QPoint at = shown->mapTo(shown->window(), QPoint(0, 0));
-        return shown->screen()->grabWindow(shown->window()->winId(), at.x(), at.y(), shown->width(), shown->height()).toImage();
-    };
     PaintedRegions painted;
     shown->installEventFilter(&painted);
     const fw::Window* window = fw::FromHandle(strip.m_hWnd);
@@ -704,8 +714,10 @@ TEST_F(QtPresenterTest, AScrolledPictureIsMovedAndOnlyItsNewColumnsArePainted)
         m_presenter.tick();
         QCoreApplication::processEvents();
     }
+    // The raster holds the window at the screen's density.
+    const int scale = gdi::ScreenScale();
     for (int x = 0; x < window->raster.Width(); ++x)
-        ASSERT_EQ(gdi::ToColorRef(window->raster.At(x, 5)), Strip::ColourOf(x, strip.m_steps)) << "column " << x;
+        ASSERT_EQ(gdi::ToColorRef(window->raster.At(x, 5 * scale)), Strip::ColourOf(x / scale, strip.m_steps)) << "column " << x;
     // Each step asked the widget for a few columns (and, shown at another scale, the rows at the
     // moved area's edges), never the whole picture.
     ASSERT_FALSE(painted.regions.empty());
@@ -717,7 +729,7 @@ TEST_F(QtPresenterTest, AScrolledPictureIsMovedAndOnlyItsNewColumnsArePainted)
         EXPECT_LE(area, (Strip::kStep + 2) * shown->height() + 4 * shown->width()) << "painted " << area << " of " << pixels;
     }
     // What is on the display after the moves is what a whole new picture shows.
-    const QImage moved = on_screen().convertToFormat(QImage::Format_RGB32);
+    const QImage moved = OnScreen(*shown);
     const QImage whole = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(moved.size(), whole.size());
     EXPECT_EQ(moved, whole);
@@ -870,7 +882,8 @@ TEST_F(QtPresenterTest, SnapshotsAreWrittenAndShowTheWindow)
     QSize shown_size;
     RunSheet([&] {
         ASSERT_TRUE(qtview::SaveWindowSnapshot(m_presenter, m_sheet.m_hWnd, sheet_file));
-        shown_size = m_presenter.widget_of(m_sheet.m_hWnd)->size();
+        const QWidget* shown = m_presenter.widget_of(m_sheet.m_hWnd);
+        shown_size = shown->size() * qRound(shown->devicePixelRatio());
     });
     const QImage sheet(sheet_file);
     ASSERT_FALSE(sheet.isNull());
@@ -888,9 +901,10 @@ TEST_F(QtPresenterTest, SnapshotsAreWrittenAndShowTheWindow)
     const QString icon_file = dir.filePath("tray.png");
     ASSERT_TRUE(qtview::SaveTrayIconSnapshot(tray, 16, icon_file));
     const QImage icon(icon_file);
-    EXPECT_EQ(icon.size(), QSize(16, 16));
+    const int ratio = qRound(qApp->devicePixelRatio());
+    EXPECT_EQ(icon.size(), QSize(16, 16) * ratio);
     EXPECT_EQ(icon.pixel(0, 0), 0xFF0000FFu);
-    EXPECT_EQ(icon.pixel(8, 8), 0xFFFF0000u);
+    EXPECT_EQ(icon.pixel(8 * ratio, 8 * ratio), 0xFFFF0000u);
 }
 
 }  // namespace
