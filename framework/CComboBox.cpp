@@ -30,12 +30,20 @@ int Search(const fw::Window* w, int startAfter, LPCSTR text, bool exact)
     return CB_ERR;
 }
 
-void ShowSelection(fw::Window* w)
+// Selects item `selection` (-1: none) and shows it in the field. Selecting again what is
+// selected and shown changes nothing, and the desktop is not told of it: pages select their
+// combo boxes' items again on every exchange of their data, the Statistics page each second.
+void Select(fw::Window* w, int selection)
 {
-    if (w->cur_sel >= 0)
-        w->text = w->items[static_cast<std::size_t>(w->cur_sel)];
+    std::string text = w->text;
+    if (selection >= 0)
+        text = w->items[static_cast<std::size_t>(selection)];
     else if ((w->style & 0x3) == CBS_DROPDOWNLIST)
-        w->text.clear();
+        text.clear();
+    if (selection == w->cur_sel && text == w->text)
+        return;
+    w->cur_sel = selection;
+    w->text = std::move(text);
     fw::Notify(w, fw::Change::Selection);
 }
 }  // namespace
@@ -128,8 +136,7 @@ int CComboBox::SetCurSel(int index)
     if (w == nullptr)
         return CB_ERR;
     const bool valid = index >= 0 && index < static_cast<int>(w->items.size());
-    w->cur_sel = valid ? index : -1;
-    ShowSelection(w);
+    Select(w, valid ? index : -1);
     return valid ? index : CB_ERR;
 }
 

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "FrameworkFixture.h"
 #include "TestResources.h"
 #include "framework/CFrameWnd.h"
+#include "framework/CComboBox.h"
 #include "framework/CImageList.h"
 #include "framework/CStatic.h"
 #include "framework/ControlColors.h"
+#include "framework/DataExchange.h"
+#include "framework/Presenter.h"
 #include "framework/Icon.h"
 #include "framework/TrayIcon.h"
 #include "framework/WinUser.h"
@@ -149,6 +153,54 @@ TEST_F(ControlsTest, InvalidatedWindowPaintsIntoItsOwnRasterOnce)
     ASSERT_EQ(raster.Width(), 20);
     ASSERT_EQ(raster.Height(), 10);
     EXPECT_EQ(gdi::ToColorRef(raster.At(19, 9)), RGB(0, 0, 64));
+}
+
+// Counts what the desktop is told of each window.
+class ChangeCounter final : public fw::Presenter {
+public:
+    ChangeCounter() : m_before(fw::SetPresenter(this)) {}
+    ~ChangeCounter() override { fw::SetPresenter(m_before); }
+    std::map<HWND, int> changes;
+
+    void window_created(HWND) override {}
+    void window_destroyed(HWND) override {}
+    void window_changed(HWND window, fw::Change) override { ++changes[window]; }
+    void focus_changed(HWND) override {}
+    void foreground_changed(HWND) override {}
+    void cursor_changed(fw::CursorKind, HCURSOR) override {}
+    void tray_icon_changed(fw::TrayChange, const fw::TrayIcon&) override {}
+    int message_box(const fw::MessageBoxRequest&) override { return IDOK; }
+    UINT popup_menu(const fw::PopupMenuRequest&) override { return 0; }
+    void wait_for_events(std::uint64_t) override {}
+
+private:
+    fw::Presenter* m_before;
+};
+
+// A page selects its combo box's item again on every exchange of its data; the desktop hears
+// only of a selection that changed.
+TEST_F(ControlsTest, SelectingTheSelectedItemAgainTellsTheDesktopNothing)
+{
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, CRect(5, 5, 80, 60), &frame, 7));
+    for (const char* item : {"512K", "1M", "2M"})
+        combo.AddString(item);
+    ASSERT_EQ(combo.SetCurSel(1), 1);
+    ChangeCounter counter;
+    CString shown = "1M";
+    CDataExchange exchange(&frame, FALSE);
+    DDX_CBString(&exchange, 7, shown);
+    EXPECT_EQ(combo.SetCurSel(1), 1);
+    EXPECT_EQ(counter.changes[combo.m_hWnd], 0);
+
+    EXPECT_EQ(combo.SetCurSel(2), 2);
+    EXPECT_EQ(counter.changes[combo.m_hWnd], 1);
+    CString text;
+    combo.GetWindowText(text);
+    EXPECT_STREQ(text, "2M");
+    EXPECT_EQ(combo.SetCurSel(5), CB_ERR);
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    EXPECT_EQ(counter.changes[combo.m_hWnd], 2);
 }
 
 }  // namespace
