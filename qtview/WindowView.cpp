@@ -70,6 +70,17 @@ Qt::Alignment StaticAlignment(DWORD style)
     return horizontal | ((style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop);
 }
 
+// An edit field's text sits across its width as its style says, in the middle of its height.
+Qt::Alignment EditAlignment(DWORD style)
+{
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if ((style & 0x3) == ES_CENTER)
+        horizontal = Qt::AlignHCenter;
+    else if ((style & 0x3) == ES_RIGHT)
+        horizontal = Qt::AlignRight;
+    return horizontal | Qt::AlignVCenter;
+}
+
 // The palette of a static or a button in the colours its parent chose for its text; the
 // platform's otherwise.
 QPalette PaletteFor(const QWidget& widget, const fw::ControlColors& colors)
@@ -298,6 +309,8 @@ void WindowView::update(const fw::Window& window)
         const QLineEdit::EchoMode echo = (window.style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal;
         if (edit->echoMode() != echo)
             edit->setEchoMode(echo);
+        if (const Qt::Alignment alignment = EditAlignment(window.style); edit->alignment() != alignment)
+            edit->setAlignment(alignment);
         if (edit->text() != Text(window.text))
             edit->show_text(Text(window.text));
     } else if (auto* combo = qobject_cast<QComboBox*>(m_widget.data())) {

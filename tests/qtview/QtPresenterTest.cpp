@@ -627,6 +627,29 @@ TEST_F(QtPresenterTest, ANewPictureRepaintsThatWindowAlone)
     host.DestroyWindow();
 }
 
+// An edit field's text sits across its width where its style puts it.
+TEST_F(QtPresenterTest, AnEditsTextIsPlacedAsItsStyleSays)
+{
+    CWnd host;
+    ASSERT_TRUE(CreateHost(host, 120, 80));
+    const std::pair<DWORD, Qt::Alignment> cases[] = {
+        {ES_LEFT, Qt::AlignLeft}, {ES_CENTER, Qt::AlignHCenter}, {ES_RIGHT, Qt::AlignRight}};
+    CEdit edits[std::size(cases)];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int top = 5 + 20 * static_cast<int>(i);
+        ASSERT_TRUE(edits[i].Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | cases[i].first,
+                                    CRect(5, top, 100, top + 14), &host, static_cast<UINT>(10 + i)));
+        edits[i].SetWindowText("-53");
+    }
+    ShowPainted();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto* shown = qobject_cast<QLineEdit*>(m_presenter.widget_of(edits[i].m_hWnd));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->alignment(), cases[i].second | Qt::AlignVCenter) << "style " << cases[i].first;
+    }
+    host.DestroyWindow();
+}
+
 // A label and a read-only field whose texts the program sets each second.
 TEST_F(QtPresenterTest, ANewTextRepaintsThatControlAloneAndShowsWhatLiesBeneathIt)
 {
