@@ -52,19 +52,15 @@ bool TimerTable::exists(HWND window, UINT_PTR id) const
 
 std::optional<std::uint64_t> TimerTable::wake_time() const
 {
-    std::vector<const Timer*> by_due;
-    by_due.reserve(m_timers.size());
+    // The earliest moment one of them must run; every timer due by then is held back for and
+    // the wake is the last of their times.
+    std::uint64_t latest = std::numeric_limits<std::uint64_t>::max();
     for (const Timer& t : m_timers)
-        by_due.push_back(&t);
-    std::sort(by_due.begin(), by_due.end(), [](const Timer* a, const Timer* b) { return a->due < b->due; });
+        latest = std::min(latest, t.due + t.period / 20);
     std::optional<std::uint64_t> wake;
-    std::uint64_t latest = std::numeric_limits<std::uint64_t>::max();  // when the first held one must run
-    for (const Timer* t : by_due) {
-        if (t->due > latest)
-            break;
-        wake = t->due;
-        latest = std::min(latest, t->due + t->period / 20);
-    }
+    for (const Timer& t : m_timers)
+        if (t.due <= latest)
+            wake = std::max(wake.value_or(0), t.due);
     return wake;
 }
 
