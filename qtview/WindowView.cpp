@@ -60,26 +60,25 @@ QString WithoutMnemonics(const std::string& text)
     return Text(shown);
 }
 
-Qt::Alignment StaticAlignment(DWORD style)
+// Statics and edits keep their horizontal placement in the style's two lowest bits: left (0),
+// centre (1), right (2).
+Qt::Alignment HorizontalAlignment(DWORD style)
 {
-    Qt::Alignment horizontal = Qt::AlignLeft;
-    if ((style & 0x3) == SS_CENTER)
-        horizontal = Qt::AlignHCenter;
-    else if ((style & 0x3) == SS_RIGHT)
-        horizontal = Qt::AlignRight;
-    return horizontal | ((style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop);
+    static_assert(SS_CENTER == ES_CENTER && SS_RIGHT == ES_RIGHT);
+    switch (style & 0x3) {
+    case SS_CENTER: return Qt::AlignHCenter;
+    case SS_RIGHT: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
 }
 
-// An edit field's text sits across its width as its style says, in the middle of its height.
-Qt::Alignment EditAlignment(DWORD style)
+Qt::Alignment StaticAlignment(DWORD style)
 {
-    Qt::Alignment horizontal = Qt::AlignLeft;
-    if ((style & 0x3) == ES_CENTER)
-        horizontal = Qt::AlignHCenter;
-    else if ((style & 0x3) == ES_RIGHT)
-        horizontal = Qt::AlignRight;
-    return horizontal | Qt::AlignVCenter;
+    return HorizontalAlignment(style) | ((style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop);
 }
+
+// An edit field's text sits in the middle of its height.
+Qt::Alignment EditAlignment(DWORD style) { return HorizontalAlignment(style) | Qt::AlignVCenter; }
 
 // The palette of a static or a button in the colours its parent chose for its text; the
 // platform's otherwise.
