@@ -157,7 +157,7 @@ bool HostAdapter::write_version(std::uint32_t oid, std::span<std::uint8_t> data)
 void HostAdapter::follow_interface(std::uint32_t ifindex)
 {
     m_ifindex = ifindex;
-    m_carrier = m_files.keep_open("/sys/class/net/" + m_interface + "/carrier");
+    m_carrier = sys_carrier(m_files, m_interface);
 }
 
 bool HostAdapter::query(std::uint32_t oid, std::span<std::uint8_t> data)
@@ -184,7 +184,7 @@ bool HostAdapter::answer(std::uint32_t oid, std::span<std::uint8_t> data)
     case oid::kLinkState:
         if (!needs(4))
             return false;
-        data[0] = m_kernel != nullptr && m_carrier.first_line().value_or("0") == "1" ? 1 : 0;
+        data[0] = m_kernel != nullptr && sys_flag_on(m_carrier) ? 1 : 0;
         return true;
     case oid::kRssi: {
         if (!needs(4))

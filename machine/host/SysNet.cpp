@@ -60,10 +60,16 @@ std::vector<KeptFile> sys_radio_switches(const HostFiles& files, const std::stri
     return result;
 }
 
+bool sys_flag_on(const KeptFile& flag) { return flag.first_line().value_or("0") == "1"; }
+
 bool sys_radio_blocked(const std::vector<KeptFile>& switches)
 {
-    return std::any_of(switches.begin(), switches.end(),
-                       [](const KeptFile& state) { return state.first_line().value_or("0") == "1"; });
+    return std::any_of(switches.begin(), switches.end(), sys_flag_on);
+}
+
+KeptFile sys_carrier(const HostFiles& files, const std::string& name)
+{
+    return usable_name(name) ? files.keep_open(kNetFolder + name + "/carrier") : KeptFile();
 }
 
 std::string sys_driver_module(const HostFiles& files, const std::string& name)

@@ -26,6 +26,11 @@ std::optional<SysInterface> read_sys_interface(const HostFiles& files, const std
 std::vector<KeptFile> sys_radio_switches(const HostFiles& files, const std::string& name);
 // One of them is on.
 bool sys_radio_blocked(const std::vector<KeptFile>& switches);
+// The interface's carrier, kept open: the kernel raises it when the interface associates (or
+// joins an ad hoc cell) and drops it when the link is lost.
+KeptFile sys_carrier(const HostFiles& files, const std::string& name);
+// A kept flag (a carrier, a switch) reads "1"; a file that cannot be read is off.
+bool sys_flag_on(const KeptFile& flag);
 // The module that holds the interface's driver; "" when built in.
 std::string sys_driver_module(const HostFiles& files, const std::string& name);
 // Every interface but the loopback, in the order of their names.
