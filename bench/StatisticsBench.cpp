@@ -9,7 +9,7 @@
 
 #include "apps/zephra/ForwardingPresenter.h"
 
-#include "bench/SilentPresenter.h"
+#include "framework/SilentPresenter.h"
 #include "controls/OScopeCtrl.h"
 #include "framework/Input.h"
 #include "framework/MessageLoop.h"

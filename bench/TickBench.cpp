@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "bench/SilentPresenter.h"
+#include "framework/SilentPresenter.h"
 #include "framework/CWinApp.h"
 #include "framework/MessageLoop.h"
 #include "framework/ResourceModule.h"

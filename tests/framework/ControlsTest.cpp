@@ -11,7 +11,7 @@
 #include "framework/CStatic.h"
 #include "framework/ControlColors.h"
 #include "framework/DataExchange.h"
-#include "framework/Presenter.h"
+#include "framework/SilentPresenter.h"
 #include "framework/Icon.h"
 #include "framework/TrayIcon.h"
 #include "framework/WinUser.h"
@@ -156,21 +156,13 @@ TEST_F(ControlsTest, InvalidatedWindowPaintsIntoItsOwnRasterOnce)
 }
 
 // Counts what the desktop is told of each window.
-class ChangeCounter final : public fw::Presenter {
+class ChangeCounter final : public SilentPresenter {
 public:
     ChangeCounter() : m_before(fw::SetPresenter(this)) {}
     ~ChangeCounter() override { fw::SetPresenter(m_before); }
     std::map<HWND, int> changes;
 
-    void window_created(HWND) override {}
-    void window_destroyed(HWND) override {}
     void window_changed(HWND window, fw::Change) override { ++changes[window]; }
-    void focus_changed(HWND) override {}
-    void foreground_changed(HWND) override {}
-    void cursor_changed(fw::CursorKind, HCURSOR) override {}
-    void tray_icon_changed(fw::TrayChange, const fw::TrayIcon&) override {}
-    int message_box(const fw::MessageBoxRequest&) override { return IDOK; }
-    UINT popup_menu(const fw::PopupMenuRequest&) override { return 0; }
     void wait_for_events(std::uint64_t) override {}
 
 private:
