@@ -1,6 +1,7 @@
 #include "machine/Machine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <filesystem>
 #include <unistd.h>
@@ -32,10 +33,18 @@ std::filesystem::path DriveFolder(const MachineStorage& storage)
     make_private_directory(storage.directory);
     return std::filesystem::path(storage.directory) / "drive-c";
 }
+
+std::vector<IpAdapter> IpAdaptersWithoutWireless(const std::vector<IpAdapter>& all)
+{
+    std::vector<IpAdapter> wired;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(wired), [](const IpAdapter& a) { return !a.wireless; });
+    return wired;
+}
 }  // namespace
 
 Machine::Machine(const Scenario& scenario, Clock& clock, const MachineStorage& storage)
-    : m_scenario(scenario), m_state_directory(storage.directory), m_clock(clock), m_faults(scenario.faults), m_adapter_present(scenario.adapter_present),
+    : m_scenario(scenario), m_ip_adapters_present(scenario.ip_adapters),
+      m_ip_adapters_absent(IpAdaptersWithoutWireless(scenario.ip_adapters)), m_state_directory(storage.directory), m_clock(clock), m_faults(scenario.faults), m_adapter_present(scenario.adapter_present),
       m_service(clock, m_faults, scenario.protocol_driver.installed, scenario.protocol_driver.service_running_at_start,
                 scenario.protocol_driver.service_start_pending_ms),
       m_driver(m_faults, std::make_unique<ZeroAdapter>()),
@@ -176,7 +185,9 @@ BindTarget Machine::bind_target() const
 ControlResult Machine::device_control(std::uint32_t device, std::uint32_t code, const std::vector<std::uint8_t>& memory,
                                       std::uint32_t input_size, std::uint32_t output_size)
 {
-    return m_driver.control(device, code, memory, input_size, output_size, bind_target());
+    // Only a bind looks for its adapter: the tray's queries skip building its names.
+    return m_driver.control(device, code, memory, input_size, output_size,
+                            code == ioctl::kBind ? bind_target() : BindTarget{});
 }
 
 std::uint32_t Machine::open_service(const std::string& name)
@@ -234,13 +245,8 @@ std::uint32_t Machine::restart_device(const std::string& instance_id)
 
 IpAdaptersAnswer Machine::ip_adapters()
 {
-    IpAdaptersAnswer answer;
-    answer.adapters.reserve(m_scenario.ip_adapters.size());
-    for (const auto& a : m_scenario.ip_adapters)
-        if (!a.wireless || m_adapter_present)
-            answer.adapters.push_back(a);
-    answer.errors = {m_faults.adapters_info_sizing_error, m_faults.adapters_info_error};
-    return answer;
+    return {m_adapter_present ? m_ip_adapters_present : m_ip_adapters_absent,
+            {m_faults.adapters_info_sizing_error, m_faults.adapters_info_error}};
 }
 
 NetworkParamsAnswer Machine::network_params()

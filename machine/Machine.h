@@ -125,6 +125,9 @@ private:
     MachineRegistry& registry_as_user();
 
     Scenario m_scenario;
+    // The IP stack's adapters with the wireless one plugged in and without it.
+    SharedList<IpAdapter> m_ip_adapters_present;
+    SharedList<IpAdapter> m_ip_adapters_absent;
     std::string m_state_directory;
     Clock& m_clock;
     Faults m_faults;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/SharedList.h"
+
 namespace machine {
 
 struct OsVersion {
@@ -70,7 +72,7 @@ struct IpHelperErrors {
 // What an IP helper call finds, its data and its errors in one answer: a call is one trip to the
 // machine, which counts when the machine is a service in another process.
 struct IpAdaptersAnswer {
-    std::vector<IpAdapter> adapters;
+    SharedList<IpAdapter> adapters;
     IpHelperErrors errors;
 };
 

@@ -80,7 +80,9 @@ BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID inBuffer, DWORD inBufferS
     if (it->second.reads_caller_memory && inBuffer)
         visible = std::max(visible, platform::GlobalBytesFrom(inBuffer));
     auto* in = static_cast<const std::uint8_t*>(inBuffer);
-    std::vector<std::uint8_t> memory(in, in + (in ? visible : 0));
+    // One buffer for every request of the thread: the tray's few a second allocate nothing.
+    static thread_local std::vector<std::uint8_t> memory;
+    memory.assign(in, in + (in ? visible : 0));
 
     machine::ControlResult result =
         platform::CurrentMachine().device_control(it->second.id, code, memory, inBufferSize, outBufferSize);

@@ -44,7 +44,7 @@ DWORD GetAdaptersInfo(PIP_ADAPTER_INFO adapterInfo, ULONG* size)
     if (!size)
         return ERROR_INVALID_PARAMETER;
     const machine::IpAdaptersAnswer answer = platform::CurrentMachine().ip_adapters();
-    const std::vector<machine::IpAdapter>& adapters = answer.adapters;
+    const std::vector<machine::IpAdapter>& adapters = answer.adapters.items();
     std::size_t extra = 0;
     for (const auto& a : adapters)
         extra += extra_entries(a.addresses.size()) + extra_entries(a.gateways.size());

@@ -140,7 +140,7 @@ IpAdaptersAnswer HostMachine::ip_adapters()
 
 IpAdaptersAnswer HostMachine::build_ip_adapters() const
 {
-    IpAdaptersAnswer answer;
+    std::vector<IpAdapter> adapters;
     for (const SysInterface& item : m_view.interfaces) {
         const bool chosen = item.name == m_interface;
         if (chosen && !m_present)
@@ -158,11 +158,11 @@ IpAdaptersAnswer HostMachine::build_ip_adapters() const
             adapter.gateways.push_back(kNoAddress);
         // The family's adapter first, as the system takes the first one that is its own.
         if (chosen)
-            answer.adapters.insert(answer.adapters.begin(), std::move(adapter));
+            adapters.insert(adapters.begin(), std::move(adapter));
         else
-            answer.adapters.push_back(std::move(adapter));
+            adapters.push_back(std::move(adapter));
     }
-    return answer;
+    return {std::move(adapters), {}};
 }
 
 NetworkParamsAnswer HostMachine::network_params()

@@ -13,6 +13,18 @@
 
 namespace machine {
 
+template <class T>
+void to_json(nlohmann::json& j, const SharedList<T>& list)
+{
+    j = list.items();
+}
+
+template <class T>
+void from_json(const nlohmann::json& j, SharedList<T>& list)
+{
+    list = SharedList<T>(j.get<std::vector<T>>());
+}
+
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(OsVersion, platform_id, major, minor, build, service_pack)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(OpenResult, device, error)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ServiceQuery, error, state)

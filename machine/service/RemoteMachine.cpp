@@ -28,14 +28,20 @@ constexpr std::size_t kHeldLimit = 64;
 
 // The names of kept answers: the operation, then its arguments' bytes. Built from the
 // arguments as they are, without encoding them for the wire, since most calls find their
-// answer kept and send nothing.
-std::string read_key(const char* operation) { return std::string(operation) + '\0'; }
+// answer kept and send nothing; and into one buffer, whose room stays from call to call.
+std::string_view read_key(std::string& key, const char* operation)
+{
+    key.assign(operation);
+    key.push_back('\0');
+    return key;
+}
 
-std::string control_key(std::uint32_t device, std::uint32_t code, const std::vector<std::uint8_t>& memory,
-                        std::uint32_t input_size, std::uint32_t output_size)
+std::string_view control_key(std::string& key, std::uint32_t device, std::uint32_t code,
+                             const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
+                             std::uint32_t output_size)
 {
     const std::uint32_t numbers[] = {device, code, input_size, output_size};
-    std::string key = read_key(op::kDeviceControl);
+    read_key(key, op::kDeviceControl);
     const std::size_t start = key.size();
     key.resize(start + sizeof numbers + memory.size());
     std::memcpy(key.data() + start, numbers, sizeof numbers);
@@ -124,7 +130,7 @@ void RemoteMachine::forget()
     m_held.clear();
 }
 
-const RemoteMachine::Held* RemoteMachine::held(const std::string& key, std::uint64_t now_ms)
+const RemoteMachine::Held* RemoteMachine::held(std::string_view key, std::uint64_t now_ms)
 {
     const auto it = m_held.find(key);
     if (it == m_held.end() || it->second.generation != m_shared->generation() || now_ms >= it->second.hold.until_ms ||
@@ -161,7 +167,7 @@ std::optional<json> RemoteMachine::send(const char* operation, json arguments)
 template <class T>
 T RemoteMachine::ask_read(const char* operation, T failure)
 {
-    std::string key = read_key(operation);
+    const std::string_view key = read_key(m_key, operation);
     if (m_shared)
         if (const Held* kept = held(key, m_shared->now_ms()))
             if (const T* result = std::any_cast<T>(&kept->result))
@@ -170,7 +176,7 @@ T RemoteMachine::ask_read(const char* operation, T failure)
     std::optional<T> result = decoded<T>(result_of(reply));
     if (!result)
         return failure;
-    keep(std::move(key), *reply, *result);
+    keep(std::string(key), *reply, *result);
     return std::move(*result);
 }
 
@@ -225,9 +231,9 @@ ControlResult RemoteMachine::device_control(std::uint32_t device, std::uint32_t 
                                             const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
                                             std::uint32_t output_size)
 {
-    std::string key;
+    std::string_view key;
     if (m_shared) {
-        key = control_key(device, code, memory, input_size, output_size);
+        key = control_key(m_key, device, code, memory, input_size, output_size);
         const std::uint64_t now = m_shared->now_ms();
         if (const Held* kept = held(key, now))
             if (const auto* answer = std::any_cast<ControlResult>(&kept->result)) {
@@ -249,7 +255,8 @@ ControlResult RemoteMachine::device_control(std::uint32_t device, std::uint32_t 
     if (!result)
         return failure;
     if (m_shared)
-        keep(key.empty() ? control_key(device, code, memory, input_size, output_size) : std::move(key), *reply, *result);
+        keep(std::string(key.empty() ? control_key(m_key, device, code, memory, input_size, output_size) : key), *reply,
+             *result);
     return std::move(*result);
 }
 

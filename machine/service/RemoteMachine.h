@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -86,7 +87,7 @@ private:
     // Maps the state a service of this version shares, as its hello named it.
     void share(const nlohmann::json& hello);
     // The kept answer to the call `key` names, when it still holds now.
-    const Held* held(const std::string& key, std::uint64_t now_ms);
+    const Held* held(std::string_view key, std::uint64_t now_ms);
     // Keeps `result`, the decoded answer of `reply`, when the service said it holds.
     void keep(std::string key, const nlohmann::json& reply, std::any result);
     void forget();
@@ -115,6 +116,8 @@ private:
     std::unique_ptr<SharedMachineState> m_shared;
     std::uint32_t m_slot = 0;
     std::map<std::string, Held, std::less<>> m_held;
+    // The name of the call being made, built in place (a key names at most one call at a time).
+    std::string m_key;
 };
 
 }  // namespace machine::service
