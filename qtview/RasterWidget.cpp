@@ -124,15 +124,30 @@ void RasterWidget::paintEvent(QPaintEvent* event)
 
 void RasterWidget::show_raster(const gdi::Raster& raster, QRect inside, int ratio, QImage& to, QPoint at) const
 {
+    const int first_column = inside.left() * ratio;
     const int columns_count = inside.width() * ratio;
-    std::vector<int> columns(static_cast<std::size_t>(columns_count));
-    for (int x = 0; x < columns_count; ++x)
-        columns[static_cast<std::size_t>(x)] = SourceOf(inside.left() * ratio + x, width() * ratio, raster.Width());
+    // A raster as wide as the widget's pixels shows column for column: no map to look up.
+    const bool column_for_column = width() * ratio == raster.Width();
+    std::vector<int> columns;
+    if (!column_for_column) {
+        columns.resize(static_cast<std::size_t>(columns_count));
+        for (int x = 0; x < columns_count; ++x)
+            columns[static_cast<std::size_t>(x)] = SourceOf(first_column + x, width() * ratio, raster.Width());
+    }
+    // The image is made writable once, not once a row.
+    uchar* const bits = to.bits();
+    const qsizetype stride = to.bytesPerLine();
     for (int y = 0; y < inside.height() * ratio; ++y) {
         const gdi::Pixel* source = raster.Row(SourceOf(inside.top() * ratio + y, height() * ratio, raster.Height()));
-        auto* row = reinterpret_cast<QRgb*>(to.scanLine(at.y() + y)) + at.x();
-        for (int x = 0; x < columns_count; ++x)
-            row[x] = 0xFF000000u | source[columns[static_cast<std::size_t>(x)]];
+        auto* row = reinterpret_cast<QRgb*>(bits + (at.y() + y) * stride) + at.x();
+        if (column_for_column) {
+            source += first_column;
+            for (int x = 0; x < columns_count; ++x)
+                row[x] = 0xFF000000u | source[x];
+        } else {
+            for (int x = 0; x < columns_count; ++x)
+                row[x] = 0xFF000000u | source[columns[static_cast<std::size_t>(x)]];
+        }
     }
 }
 
