@@ -1,10 +1,12 @@
 // The work of one poll on the default machine, in virtual time and without a display: the tray
 // frame's tick (adapter bound and connected) beside the three requests it makes, and the
-// Connection Status page's tick while the page is open.
+// Connection Status page's tick while the page is open. Each reports what it allocates a tick:
+// after a second of idle every allocation is memory the caches have forgotten.
 #include <benchmark/benchmark.h>
 
 #include <functional>
 
+#include "AllocationCount.h"
 #include "framework/SilentPresenter.h"
 #include "framework/CWinApp.h"
 #include "framework/MessageLoop.h"
@@ -74,13 +76,21 @@ struct Program {
     CHideMainFrame* frame = nullptr;
 };
 
+void CountAllocations(benchmark::State& state, std::size_t before)
+{
+    state.counters["allocations_per_tick"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+
 void TrayTick(benchmark::State& state)
 {
     Program program;
     if (!program.Connected())
         state.SkipWithError("the default machine's adapter is not connected");
+    const std::size_t before = AllocationCount();
     for (auto _ : state)
         ::SendMessage(program.frame->m_hWnd, WM_TIMER, kTrayTimerId, 0);
+    CountAllocations(state, before);
 }
 BENCHMARK(TrayTick);
 
@@ -88,12 +98,14 @@ void TrayTickRequestsAlone(benchmark::State& state)
 {
     Program program;
     CPrtUtil& prt = program.prt();
+    const std::size_t before = AllocationCount();
     for (auto _ : state) {
         prt.RefreshBinding();
         prt.QueryLinkStatus();
         prt.QueryRssi();
         benchmark::DoNotOptimize(prt.m_nRssi);
     }
+    CountAllocations(state, before);
 }
 BENCHMARK(TrayTickRequestsAlone);
 
@@ -106,8 +118,10 @@ void ConnectionStatusPageTick(benchmark::State& state)
         HWND page = sheet.m_pageConnection.m_hWnd;
         if (page == nullptr)
             state.SkipWithError("the Connection Status page did not open");
+        const std::size_t before = AllocationCount();
         for (auto _ : state)
             ::SendMessage(page, WM_TIMER, kPageTimerId, 0);
+        CountAllocations(state, before);
         sheet.EndDialog(IDCANCEL);
     };
     ::SendMessage(program.frame->m_hWnd, WM_COMMAND, zephra::res::ID_TRAY_SHOW, 0);
