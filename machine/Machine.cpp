@@ -1,9 +1,9 @@
 #include "machine/Machine.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <unistd.h>
 
 #include "machine/ErrorCodes.h"

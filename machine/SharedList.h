@@ -4,8 +4,8 @@
 // and address in them.
 
 #include <cstddef>
-#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace machine {
@@ -15,17 +15,12 @@ class SharedList {
 public:
     SharedList() = default;
     SharedList(std::vector<T> items) : m_items(std::make_shared<const std::vector<T>>(std::move(items))) {}
-    SharedList(std::initializer_list<T> items) : SharedList(std::vector<T>(items)) {}
 
     const std::vector<T>& items() const { return m_items ? *m_items : None(); }
     auto begin() const { return items().begin(); }
     auto end() const { return items().end(); }
     std::size_t size() const { return items().size(); }
     bool empty() const { return items().empty(); }
-    const T& operator[](std::size_t i) const { return items()[i]; }
-    const T& front() const { return items().front(); }
-
-    bool operator==(const SharedList& other) const { return m_items == other.m_items || items() == other.items(); }
 
 private:
     static const std::vector<T>& None()
