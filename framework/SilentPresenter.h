@@ -1,7 +1,7 @@
 #pragma once
 // A presenter that shows nothing and answers every question with the default, so that a
-// benchmark times the program's own work, or a test watches what the desktop is told; each
-// says how it waits.
+// benchmark times the program's own work, or a test watches what the desktop is told; the
+// headless display shows only the tray and the message boxes over it. Each says how it waits.
 
 #include "framework/Presenter.h"
 #include "framework/WinUser.h"

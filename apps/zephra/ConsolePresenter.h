@@ -6,23 +6,16 @@
 #include <ostream>
 #include <string>
 
-#include "framework/Presenter.h"
+#include "framework/SilentPresenter.h"
 
 namespace zephra_app {
 
-class ConsolePresenter final : public fw::Presenter {
+class ConsolePresenter final : public SilentPresenter {
 public:
     ConsolePresenter(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
 
-    void window_created(HWND) override {}
-    void window_destroyed(HWND) override {}
-    void window_changed(HWND, fw::Change) override {}
-    void focus_changed(HWND) override {}
-    void foreground_changed(HWND) override {}
-    void cursor_changed(fw::CursorKind, HCURSOR) override {}
     void tray_icon_changed(fw::TrayChange change, const fw::TrayIcon& icon) override;
     int message_box(const fw::MessageBoxRequest& request) override;
-    UINT popup_menu(const fw::PopupMenuRequest&) override { return 0; }
     void wait_for_events(std::uint64_t deadline_ms) override;
 
 private:
