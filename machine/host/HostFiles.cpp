@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include "machine/FileText.h"
+
 namespace machine::host {
 
 std::filesystem::path HostFiles::real(const std::string& path) const
@@ -24,43 +26,16 @@ std::string_view first_line_of(std::string_view text)
     return text.substr(0, std::min(text.find('\n'), text.size()));
 }
 
-// Reads `path` in small steps, never past the limit; with `first_line`, stops once a line has
-// ended, as the one-line files of /sys are read many times a minute.
-std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t limit, bool first_line)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string text;
-    char chunk[4096];
-    bool failed = false;
-    while (text.size() < limit) {
-        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, limit - text.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        failed = got < 0;
-        if (got <= 0)
-            break;
-        text.append(chunk, static_cast<std::size_t>(got));
-        if (first_line && text.find('\n') != std::string::npos)
-            break;
-    }
-    ::close(fd);
-    if (failed)
-        return std::nullopt;
-    return text;
-}
-
 }  // namespace
 
 std::optional<std::string> HostFiles::read(const std::string& path) const
 {
-    return read_file(real(path), kReadLimit, false);
+    return read_file_text(real(path), kReadLimit);
 }
 
 std::optional<std::string> HostFiles::read_line(const std::string& path) const
 {
-    auto text = read_file(real(path), kReadLimit, true);
+    auto text = read_file_text(real(path), kReadLimit, ReadUntil::LineEnd);
     if (text)
         text->resize(first_line_of(*text).size());
     return text;

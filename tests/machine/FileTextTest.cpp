@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "machine/FileText.h"
+#include "tests/support/ScopedTempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Texts that a reader in steps gets wrong: empty, binary, without a last line end, and longer
+// than one step of the read.
+TEST(FileText, WhatIsWrittenIsReadBackByteForByte)
+{
+    zephra_test::ScopedTempFolder folder("zephra-filetext");
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path file = folder.path() / "text";
+    std::string long_text;
+    for (int i = 0; long_text.size() < 100 * 1024; ++i)
+        long_text += "line " + std::to_string(i) + "\n";
+    const std::string texts[] = {"", std::string("a\0b\n\xff", 5), "no line end", long_text, "short again"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.size());
+        ASSERT_TRUE(machine::write_file_text(file, text));
+        EXPECT_EQ(machine::read_file_text(file), text);
+    }
+}
+
+TEST(FileText, AReadStopsAtItsLimitOrOnceALineHasEnded)
+{
+    zephra_test::ScopedTempFolder folder("zephra-filetext");
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path file = folder.path() / "text";
+    const std::string rest(50 * 1024, 'x');
+    ASSERT_TRUE(machine::write_file_text(file, "first\n" + rest));
+    EXPECT_EQ(machine::read_file_text(file, 3), "fir");
+    EXPECT_EQ(machine::read_file_text(file, 5 + rest.size()), "first\n" + rest.substr(0, rest.size() - 1));
+    const auto line = machine::read_file_text(file, SIZE_MAX, machine::ReadUntil::LineEnd);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_TRUE(line->starts_with("first\nx")) << line->size();
+    EXPECT_LT(line->size(), rest.size());
+}
+
+TEST(FileText, WhatCannotBeReadOrWrittenSaysSo)
+{
+    zephra_test::ScopedTempFolder folder("zephra-filetext");
+    ASSERT_FALSE(folder.path().empty());
+    EXPECT_EQ(machine::read_file_text(folder.path() / "missing"), std::nullopt);
+    EXPECT_EQ(machine::read_file_text(folder.path()), std::nullopt);  // a folder
+    EXPECT_FALSE(machine::write_file_text(folder.path() / "missing" / "file", "text"));
+    EXPECT_FALSE(machine::write_file_text(folder.path(), "text"));
+    EXPECT_FALSE(fs::exists(folder.path() / "missing"));
+}
+
+}  // namespace
