@@ -2,16 +2,15 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "framework/ModuleState.h"
 #include "framework/ResourceModule.h"
 #include "framework/ResourceReader.h"
+#include "machine/FileText.h"
 #include "platform/Files.h"
 #include "platform/Kernel.h"
 
@@ -105,12 +104,10 @@ HMODULE LoadLibraryA(LPCSTR file_name)
         return HandleOfModule(it->second.module.get());
     }
 
-    std::ifstream in(*path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof())
+    const std::optional<std::string> text = machine::read_file_text(*path);
+    if (!text)
         return Fail(kLibraryBadFormat, path->string() + ": cannot be read");
-    ResourceReadResult read = ReadResourceModule(text.str(), path->filename().string());
+    ResourceReadResult read = ReadResourceModule(*text, path->filename().string());
     if (!read.module)
         return Fail(kLibraryBadFormat, read.error);
     LoadedModule& loaded = g_loaded[key];

@@ -1,12 +1,11 @@
-#include <fstream>
 #include <initializer_list>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
 #include "machine/Scenario.h"
 #include "machine/Clock.h"
+#include "machine/FileText.h"
 #include "machine/adapter/ScenarioError.h"
 #include "machine/adapter/SimulatedAdapterFactory.h"
 #include "machine/registry/InitialRegistry.h"
@@ -287,15 +286,13 @@ ScenarioLoad parse_scenario(const std::string& text)
 
 ScenarioLoad load_scenario_file(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in) {
+    const std::optional<std::string> text = read_file_text(path);
+    if (!text) {
         ScenarioLoad result;
         result.error = "cannot open scenario file " + path;
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ScenarioLoad result = parse_scenario(text.str());
+    ScenarioLoad result = parse_scenario(*text);
     if (!result.scenario)
         result.error = path + ": " + result.error;
     return result;

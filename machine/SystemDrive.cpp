@@ -3,13 +3,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <iomanip>
-#include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <vector>
+
+#include "machine/FileText.h"
 
 namespace machine {
 
@@ -28,9 +27,7 @@ std::string Lower(std::string s)
 std::optional<std::time_t> LocalTime(const std::string& text)
 {
     std::tm tm{};
-    std::istringstream in(text);
-    in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
-    if (in.fail())
+    if (strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm) == nullptr)
         return std::nullopt;
     tm.tm_isdst = -1;
     return std::mktime(&tm);
@@ -45,7 +42,7 @@ void WriteDriverFile(const fs::path& file, const std::string& time_text)
         fs::remove(file, ec);
         return;
     }
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << "miniport driver of the wireless adapter\n";
+    write_file_text(file, "miniport driver of the wireless adapter\n");
     const timespec times[2] = {{*time, 0}, {*time, 0}};
     utimensat(AT_FDCWD, file.c_str(), times, 0);
 }

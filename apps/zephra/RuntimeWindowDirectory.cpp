@@ -3,9 +3,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <signal.h>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 #include "framework/Window.h"
+#include "machine/FileText.h"
 #include "machine/service/ServiceEndpoint.h"
 
 namespace zephra_app {
@@ -76,13 +76,8 @@ void RuntimeWindowDirectory::publish(HWND window)
     const fs::path entry = EntryPath(window);
     fs::path temporary = entry;
     temporary.replace_filename("." + entry.filename().string() + ".tmp");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << w->class_name << '\n' << w->text;
-        out.flush();
-        if (!out)
-            return;
-    }
+    if (!machine::write_file_text(temporary, w->class_name + '\n' + w->text))
+        return;
     std::error_code error;
     fs::rename(temporary, entry, error);
     if (error) {
@@ -116,11 +111,13 @@ HWND RuntimeWindowDirectory::find_window(LPCSTR class_name, LPCSTR title)
             fs::remove(it->path(), ignored);
             continue;
         }
-        std::ifstream in(it->path(), std::ios::binary);
-        std::string entry_class;
-        if (!std::getline(in, entry_class))
+        const std::optional<std::string> entry = machine::read_file_text(it->path());
+        if (!entry || entry->empty())
             continue;
-        const std::string entry_title{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::size_t line_end = entry->find('\n');
+        const std::string_view entry_class = std::string_view(*entry).substr(0, line_end);
+        const std::string_view entry_title =
+            line_end == std::string::npos ? std::string_view() : std::string_view(*entry).substr(line_end + 1);
         if (title != nullptr && entry_title != title)
             continue;
         if (by_class && entry_class != class_name)

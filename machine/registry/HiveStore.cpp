@@ -4,15 +4,14 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "machine/FileText.h"
+#include "machine/MessageSink.h"
 #include "machine/StateDirectory.h"
 #include "machine/registry/HiveText.h"
 
@@ -27,21 +26,7 @@ constexpr mode_t kFileMode = 0600;
 
 void report(const std::string& what)
 {
-    std::cerr << "zephra machine: " << what << std::endl;
-}
-
-bool write_all(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    standard_error().say("zephra machine: " + what);
 }
 
 std::string utc_stamp()
@@ -105,14 +90,12 @@ std::optional<RegistryHive> HiveStore::load()
     m_known = current_identity();
     if (!m_known.exists)
         return std::nullopt;
-    std::ifstream in(file_path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    const std::optional<std::string> text = read_file_text(file_path());
+    if (!text) {
         report("cannot read " + file_path());
         return std::nullopt;
     }
-    HiveParse parsed = parse_hive(text.str());
+    HiveParse parsed = parse_hive(*text);
     if (!parsed.hive) {
         set_aside_corrupt(parsed.error);
         m_known = current_identity();

@@ -4,10 +4,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "machine/FileText.h"
 #include "machine/StateDirectory.h"
 
 namespace machine::service {
@@ -49,11 +50,14 @@ ServiceEndpoint endpoint_for(const fs::path& folder, const std::string& machine_
 
 bool service_process_alive(const ServiceEndpoint& endpoint)
 {
-    std::ifstream lock(endpoint.lock);
-    pid_t pid = 0;
-    if (!(lock >> pid) || pid <= 0)
+    const std::optional<std::string> lock = read_file_text(endpoint.lock);
+    if (!lock)
         return false;
-    return kill(pid, 0) == 0 || errno == EPERM;
+    char* end = nullptr;
+    const long pid = std::strtol(lock->c_str(), &end, 10);
+    if (end == lock->c_str() || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace machine::service
