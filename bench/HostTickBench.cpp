@@ -6,7 +6,6 @@
 // own interfaces, with its first interface as the chosen one.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
 
 #include "driver/PrtUtil.h"
 #include "host/FakeHost.h"
@@ -35,7 +34,7 @@ void HostTrayTickRequests(benchmark::State& state)
     // An idle computer: the kernel announces no change of its interfaces while the tray ticks.
     host.queries->held = true;
     machine::VirtualClock clock;
-    std::ostringstream log;
+    machine::CapturingSink log;
     machine::host::HostMachine machine(host.access(), {"wlan0", "/run/wpa_supplicant"}, clock, {}, log);
     platform::MachineScope scope(machine, clock);
     CPrtUtil prt;
@@ -72,7 +71,7 @@ void HostFindAdapterOnThisComputer(benchmark::State& state)
         return;
     }
     machine::VirtualClock clock;
-    std::ostringstream log;
+    machine::CapturingSink log;
     machine::host::HostMachine machine(machine::host::real_host_access(), {interfaces.front().name, "/nonexistent"},
                                        clock, {}, log);
     platform::MachineScope scope(machine, clock);

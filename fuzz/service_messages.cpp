@@ -3,7 +3,6 @@
 // records, so no request can start a program.
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 
 #include "machine/Clock.h"
 #include "machine/Scenario.h"
@@ -13,9 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static std::ostringstream log;
+    static machine::CapturingSink log;
     static machine::service::MachineService service(log);
-    log.str({});
+    log.clear();
 
     machine::VirtualClock clock;
     machine::Machine machine(machine::with_recording_shell(machine::default_scenario()), clock);

@@ -9,6 +9,7 @@
 #include "apps/zephra/ProgramMachine.h"
 #include "framework/Presenter.h"
 #include "framework/ResourceModule.h"
+#include "machine/MessageSink.h"
 #include "machine/Scenario.h"
 #include "platform/Kernel.h"
 #include "platform/MachineScope.h"
@@ -134,7 +135,7 @@ int RunDeviceManager(const zephra_app::Options& options, fw::Presenter& display)
         }
         scenario = load.scenario;
     }
-    zephra_app::ProgramMachine computer(options, *scenario, "zephra-devmgr", std::cerr);
+    zephra_app::ProgramMachine computer(options, *scenario, "zephra-devmgr", machine::standard_error());
     platform::MachineScope scope(computer.port(), computer.clock());
     fw::SetProgramModule(&zephra::DevMgrResources());
     fw::Presenter* previous = fw::SetPresenter(&display);

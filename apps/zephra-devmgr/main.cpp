@@ -11,6 +11,7 @@
 #include "apps/zephra-devmgr/DevMgrSnapshot.h"
 #include "apps/zephra/DesktopMain.h"
 #include "apps/zephra/Options.h"
+#include "machine/MessageSink.h"
 #include "qtview/QtMessageFilter.h"
 #include "qtview/QtPresenter.h"
 #include "qtview/RepaintTransport.h"
@@ -47,7 +48,8 @@ int main(int argc, char** argv)
         std::cout << devmgr::UsageText();
         return 0;
     }
-    if (const std::string problem = zephra_app::SettleMachineChoice(options, "zephra-devmgr", std::cerr); !problem.empty()) {
+    if (const std::string problem = zephra_app::SettleMachineChoice(options, "zephra-devmgr", machine::standard_error());
+        !problem.empty()) {
         std::cerr << "zephra-devmgr: " << problem << "\n";
         return 2;
     }

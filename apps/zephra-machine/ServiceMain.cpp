@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <csignal>
-#include <iostream>
 #include <unistd.h>
 
 #include "machine/Clock.h"
 #include "machine/Machine.h"
+#include "machine/MessageSink.h"
 #include "machine/Scenario.h"
 #include "machine/service/MachineService.h"
 #include "machine/service/ServiceEndpoint.h"
@@ -68,7 +68,7 @@ private:
 
 int Fail(const std::string& message, int code)
 {
-    std::cerr << "zephra-machine: " << message << std::endl;
+    machine::standard_error().say("zephra-machine: " + message);
     return code;
 }
 
@@ -95,7 +95,7 @@ int RunService(const MachineOptions& options)
     const auto folder = machine::service::runtime_folder();
     if (const std::string problem = machine::service::prepare_runtime_folder(folder); !problem.empty())
         return Fail(problem, 1);
-    machine::service::MachineService service(std::cerr);
+    machine::service::MachineService service(machine::standard_error());
     std::string error;
     switch (service.claim(machine::service::endpoint_for(folder, directory), error)) {
     case machine::service::MachineService::Claim::Failed:

@@ -18,13 +18,13 @@ void ConsolePresenter::tray_icon_changed(fw::TrayChange change, const fw::TrayIc
     if (line == m_lastLine)
         return;
     m_lastLine = line;
-    m_out << line << std::endl;
+    m_out.say(line);
     MeasureMark("first-line");
 }
 
 int ConsolePresenter::message_box(const fw::MessageBoxRequest& request)
 {
-    m_err << request.caption << ": " << request.text << std::endl;
+    m_err.say(request.caption + ": " + request.text);
     return IDOK;
 }
 

@@ -3,24 +3,24 @@
 // changes, message boxes on the error stream (answered OK), no menus. Idle time is spent
 // asleep on the platform's clock.
 
-#include <ostream>
 #include <string>
 
 #include "framework/SilentPresenter.h"
+#include "machine/MessageSink.h"
 
 namespace zephra_app {
 
 class ConsolePresenter final : public SilentPresenter {
 public:
-    ConsolePresenter(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+    ConsolePresenter(machine::MessageSink& out, machine::MessageSink& err) : m_out(out), m_err(err) {}
 
     void tray_icon_changed(fw::TrayChange change, const fw::TrayIcon& icon) override;
     int message_box(const fw::MessageBoxRequest& request) override;
     void wait_for_events(std::uint64_t deadline_ms) override;
 
 private:
-    std::ostream& m_out;
-    std::ostream& m_err;
+    machine::MessageSink& m_out;
+    machine::MessageSink& m_err;
     std::string m_lastLine;
 };
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 
 #include <QApplication>
@@ -14,6 +13,7 @@
 #include "apps/zephra/MeasureWatcher.h"
 #include "apps/zephra/SnapshotPresenter.h"
 #include "apps/zephra/ZephraMain.h"
+#include "machine/MessageSink.h"
 #include "qtview/QtMessageFilter.h"
 #include "qtview/QtPresenter.h"
 #include "qtview/RepaintTransport.h"
@@ -31,7 +31,7 @@ int RunSnapshot(const Options& options, ProgramMachine& computer, qtview::QtPres
 {
     const std::string& folder = options.snapshot_folder;
     if (!QDir().mkpath(QString::fromStdString(folder))) {
-        std::cerr << "zephra: cannot create " << folder << std::endl;
+        machine::standard_error().say("zephra: cannot create " + folder);
         return 2;
     }
     SnapshotPresenter snapshot(desktop, folder);
@@ -39,17 +39,18 @@ int RunSnapshot(const Options& options, ProgramMachine& computer, qtview::QtPres
     // "already running" nor finds it and stops itself. They are published in a folder of its own.
     std::string windows = (std::filesystem::temp_directory_path() / "zephra-snapshot-XXXXXX").string();
     if (mkdtemp(windows.data()) == nullptr) {
-        std::cerr << "zephra: cannot create a folder in " << std::filesystem::temp_directory_path().string() << std::endl;
+        machine::standard_error().say("zephra: cannot create a folder in " +
+                                      std::filesystem::temp_directory_path().string());
         return 2;
     }
     const int exit_code = RunZephra(computer, &snapshot, windows);
     std::error_code ignored;
     std::filesystem::remove_all(windows, ignored);
     for (const std::string& file : snapshot.written())
-        std::cout << file << std::endl;
+        machine::standard_output().say(file);
     // A program that failed has said why; the missing pictures follow from it.
     if (exit_code == 0 && !snapshot.succeeded()) {
-        std::cerr << "zephra: the snapshot is incomplete" << std::endl;
+        machine::standard_error().say("zephra: the snapshot is incomplete");
         return 1;
     }
     return exit_code;
@@ -90,7 +91,8 @@ int RunDesktop(const Options& options, int argc, char** argv)
 
     const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
     if (!tray)
-        std::cerr << "zephra: this desktop has no system tray for the icon; the window opens at start instead" << std::endl;
+        machine::standard_error().say(
+            "zephra: this desktop has no system tray for the icon; the window opens at start instead");
     DesktopPresenter presenter(desktop, tray);
     std::optional<MeasureWatcher> watcher;
     if (Measuring())

@@ -1,7 +1,5 @@
 #include "apps/zephra/Options.h"
 
-#include <iostream>
-
 #include <unistd.h>
 
 #include "machine/StateDirectory.h"
@@ -155,7 +153,7 @@ const cli::Manual& ProgramManual()
     return manual;
 }
 
-std::string SettleMachineChoice(Options& options, const char* program, std::ostream& err,
+std::string SettleMachineChoice(Options& options, const char* program, machine::MessageSink& err,
                                 const machine::host::HostFiles& files)
 {
     options.host = options.host || !options.interface.empty() || !options.wpa_ctrl_dir.empty();
@@ -164,7 +162,8 @@ std::string SettleMachineChoice(Options& options, const char* program, std::ostr
     if (options.automatic && !options.host && options.scenario_file.empty()) {
         options.host = !machine::host::first_wireless_interface(files).empty();
         if (!options.host)
-            err << program << ": this computer has no wireless interface; running on the simulated machine" << std::endl;
+            err.say(std::string(program) +
+                    ": this computer has no wireless interface; running on the simulated machine");
     }
     if (!options.host)
         return "";
@@ -175,7 +174,7 @@ std::string SettleMachineChoice(Options& options, const char* program, std::ostr
     if (options.wpa_ctrl_dir.empty())
         options.wpa_ctrl_dir = kDefaultWpaControlFolder;
     if (options.automatic)
-        err << program << ": running on this computer's wireless interface " << options.interface << std::endl;
+        err.say(std::string(program) + ": running on this computer's wireless interface " + options.interface);
     return "";
 }
 
@@ -187,7 +186,8 @@ machine::MachineStorage MachineStorageFor(const Options& options)
                             : options.host ? machine::host_machine_state_directory(options.interface)
                                            : machine::machine_state_directory(options.scenario_file);
     if (directory.empty())
-        std::cerr << "zephra: neither XDG_STATE_HOME nor HOME is set; the machine's state is not kept" << std::endl;
+        machine::standard_error().say(
+            "zephra: neither XDG_STATE_HOME nor HOME is set; the machine's state is not kept");
     return {directory, options.fresh};
 }
 

@@ -2,12 +2,12 @@
 // The command line of `zephra`. The options configure the stand-in layers only (which
 // machine, which presenter), never the program itself.
 
-#include <ostream>
 #include <string>
 
 #include "apps/cli/CommandLine.h"
 #include "apps/cli/Manual.h"
 #include "machine/Machine.h"
+#include "machine/MessageSink.h"
 #include "machine/host/HostFiles.h"
 
 namespace zephra_app {
@@ -47,7 +47,7 @@ machine::MachineStorage MachineStorageFor(const Options& options);
 // machine, which without --interface takes the first wireless interface; --auto takes the
 // host machine when there is one, saying which machine runs. Returns what is wrong, or "".
 // `files` is where the computer's interfaces are looked for.
-std::string SettleMachineChoice(Options& options, const char* program, std::ostream& err,
+std::string SettleMachineChoice(Options& options, const char* program, machine::MessageSink& err,
                                 const machine::host::HostFiles& files = machine::host::HostFiles());
 // Why the folder --machine-dir names cannot keep the machine's state, made first when it is
 // missing; empty when it can, or when the state is not kept there.

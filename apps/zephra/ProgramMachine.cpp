@@ -40,7 +40,7 @@ machine::service::ServiceLaunch LaunchFor(const Options& options, const std::str
 }  // namespace
 
 ProgramMachine::ProgramMachine(const Options& options, const machine::Scenario& scenario, const char* program,
-                               std::ostream& err)
+                               machine::MessageSink& err)
     : m_clock(options.snapshot_folder.empty() ? std::unique_ptr<machine::Clock>(std::make_unique<machine::RealClock>())
                                               : std::make_unique<machine::VirtualClock>()),
       m_scenario(scenario), m_storage(MachineStorageFor(options)), m_program(program), m_err(err)
@@ -85,9 +85,8 @@ machine::MachinePort& ProgramMachine::port()
             // A service that still keeps the machine's state would overwrite what a second
             // machine saved there, or be overwritten by it: this one then keeps nothing.
             const bool kept_elsewhere = m_endpoint && machine::service::service_process_alive(*m_endpoint);
-            m_err << m_program << ": " << m_problem << "; running on a machine of its own"
-                  << (kept_elsewhere ? " that keeps nothing, since the service keeps this machine's state" : "")
-                  << std::endl;
+            m_err.say(m_program + ": " + m_problem + "; running on a machine of its own" +
+                      (kept_elsewhere ? " that keeps nothing, since the service keeps this machine's state" : ""));
             if (kept_elsewhere)
                 storage = {};
         }

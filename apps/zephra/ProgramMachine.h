@@ -5,12 +5,12 @@
 
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "apps/zephra/Options.h"
 #include "machine/Clock.h"
 #include "machine/Machine.h"
+#include "machine/MessageSink.h"
 #include "machine/host/HostMachine.h"
 #include "machine/service/RemoteMachine.h"
 #include "machine/service/ServiceEndpoint.h"
@@ -23,7 +23,8 @@ public:
     // Connects to the service, or starts it and returns while it comes up, so that the program
     // opens its display meanwhile. `program` names the program in what it says on `err` when it
     // falls back to a machine of its own.
-    ProgramMachine(const Options& options, const machine::Scenario& scenario, const char* program, std::ostream& err);
+    ProgramMachine(const Options& options, const machine::Scenario& scenario, const char* program,
+                   machine::MessageSink& err);
 
     // The machine; the first call waits for a service start still under way.
     machine::MachinePort& port();
@@ -35,7 +36,7 @@ private:
     machine::Scenario m_scenario;
     machine::MachineStorage m_storage;
     std::string m_program;
-    std::ostream& m_err;
+    machine::MessageSink& m_err;
     std::optional<machine::service::ServiceEndpoint> m_endpoint;
     std::unique_ptr<machine::service::RemoteMachine> m_remote;
     std::unique_ptr<machine::service::ServiceStart> m_start;

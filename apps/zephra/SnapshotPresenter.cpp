@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 #include <vector>
 
 #include "apps/zephra/DesktopStopSignals.h"
@@ -13,6 +12,7 @@
 #include "framework/TrayIcon.h"
 #include "framework/WinUser.h"
 #include "framework/Window.h"
+#include "machine/MessageSink.h"
 #include "platform/Time.h"
 #include "qtview/QtPresenter.h"
 #include "qtview/Snapshot.h"
@@ -113,7 +113,7 @@ void SnapshotPresenter::wait_for_events(std::uint64_t deadline_ms)
 
 int SnapshotPresenter::message_box(const fw::MessageBoxRequest& request)
 {
-    std::cerr << "zephra: " << request.caption << ": " << request.text << std::endl;
+    machine::standard_error().say("zephra: " + request.caption + ": " + request.text);
     switch (request.type & MB_TYPEMASK) {
     case MB_OK: return IDOK;
     case MB_YESNO: return IDNO;

@@ -1,6 +1,5 @@
 #include "apps/zephra/ZephraMain.h"
 
-#include <iostream>
 #include <optional>
 
 #include "apps/zephra/ConsolePresenter.h"
@@ -11,6 +10,7 @@
 #include "framework/ResourceModule.h"
 #include "machine/Clock.h"
 #include "machine/Machine.h"
+#include "machine/MessageSink.h"
 #include "machine/Scenario.h"
 #include "platform/MachineScope.h"
 #include "resources/ProgramResources.h"
@@ -26,7 +26,7 @@ std::optional<machine::Scenario> LoadScenario(const Options& options)
         return machine::default_scenario();
     machine::ScenarioLoad load = machine::load_scenario_file(options.scenario_file);
     if (!load.scenario)
-        std::cerr << "zephra: " << load.error << std::endl;  // it names the file
+        machine::standard_error().say("zephra: " + load.error);  // it names the file
     return load.scenario;
 }
 
@@ -38,7 +38,7 @@ std::unique_ptr<ProgramMachine> PrepareMachine(const Options& options)
     if (!scenario)
         return nullptr;
     // The machine builds its adapter from the scenario's radio world, checked when it was read.
-    return std::make_unique<ProgramMachine>(options, *scenario, "zephra", std::cerr);
+    return std::make_unique<ProgramMachine>(options, *scenario, "zephra", machine::standard_error());
 }
 
 int RunZephra(ProgramMachine& computer, fw::Presenter* display, const std::filesystem::path& window_folder)
@@ -48,7 +48,7 @@ int RunZephra(ProgramMachine& computer, fw::Presenter* display, const std::files
 
     RuntimeWindowDirectory directory(window_folder);
     fw::WindowDirectory* previous_directory = fw::SetWindowDirectory(&directory);
-    ConsolePresenter console(std::cout, std::cerr);
+    ConsolePresenter console(machine::standard_output(), machine::standard_error());
     ProgramPresenter presenter(display != nullptr ? *display : console, directory);
     fw::Presenter* previous_presenter = fw::SetPresenter(&presenter);
     InstallStopSignals();

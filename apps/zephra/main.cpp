@@ -1,7 +1,6 @@
-#include <iostream>
-
 #include "apps/zephra/Options.h"
 #include "apps/zephra/ZephraMain.h"
+#include "machine/MessageSink.h"
 #if ZEPHRA_DESKTOP
 #include "apps/zephra/DesktopMain.h"
 #endif
@@ -9,20 +8,21 @@
 int main(int argc, char** argv)
 {
     zephra_app::Options options = zephra_app::ParseOptions(argc, argv);
+    machine::MessageSink& err = machine::standard_error();
     if (!options.error.empty()) {
-        std::cerr << "zephra: " << options.error << "\n" << zephra_app::UsageText();
+        err.write("zephra: " + options.error + "\n" + zephra_app::UsageText());
         return 2;
     }
     if (options.help) {
-        std::cout << zephra_app::UsageText();
+        machine::standard_output().write(zephra_app::UsageText());
         return 0;
     }
-    if (const std::string problem = zephra_app::SettleMachineChoice(options, "zephra", std::cerr); !problem.empty()) {
-        std::cerr << "zephra: " << problem << "\n";
+    if (const std::string problem = zephra_app::SettleMachineChoice(options, "zephra", err); !problem.empty()) {
+        err.say("zephra: " + problem);
         return 2;
     }
     if (const std::string problem = zephra_app::MachineDirProblem(options); !problem.empty()) {
-        std::cerr << "zephra: " << problem << "\n";
+        err.say("zephra: " + problem);
         return 2;
     }
 #if ZEPHRA_DESKTOP
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         return zephra_app::RunDesktop(options, argc, argv);
 #else
     if (!options.snapshot_folder.empty()) {
-        std::cerr << "zephra: this build has no desktop (Qt) to draw the snapshot with\n";
+        err.say("zephra: this build has no desktop (Qt) to draw the snapshot with");
         return 2;
     }
 #endif

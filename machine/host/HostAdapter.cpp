@@ -78,7 +78,7 @@ std::optional<MacAddress> mac_text(const std::string& text)
 }  // namespace
 
 HostAdapter::HostAdapter(std::string interface, WirelessKernel* kernel, WpaLink& wpa, InterfaceQueries& queries,
-                         const HostFiles& files, std::ostream& log)
+                         const HostFiles& files, MessageSink& log)
     : m_interface(std::move(interface)), m_kernel(kernel), m_wpa(wpa), m_queries(queries), m_files(files), m_log(log)
 {
 }
@@ -86,7 +86,7 @@ HostAdapter::HostAdapter(std::string interface, WirelessKernel* kernel, WpaLink&
 void HostAdapter::tell_once(const std::string& what)
 {
     if (!std::exchange(m_told[what], true))
-        m_log << "zephra: " << m_interface << ": " << what << std::endl;
+        m_log.say("zephra: " + m_interface + ": " + what);
 }
 
 std::optional<ScannedBss> HostAdapter::current_bss()

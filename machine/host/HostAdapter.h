@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <map>
-#include <ostream>
 #include <string>
 
 #include "machine/Adapter.h"
+#include "machine/MessageSink.h"
 #include "machine/adapter/StationSettings.h"
 #include "machine/host/HostFiles.h"
 #include "machine/host/InterfaceQueries.h"
@@ -21,7 +21,7 @@ class HostAdapter final : public Adapter {
 public:
     // `kernel` may be null (no nl80211): the adapter then reports no link.
     HostAdapter(std::string interface, WirelessKernel* kernel, WpaLink& wpa, InterfaceQueries& queries,
-                const HostFiles& files, std::ostream& log);
+                const HostFiles& files, MessageSink& log);
 
     bool query(std::uint32_t oid, std::span<std::uint8_t> data) override;
     bool set(std::uint32_t oid, std::span<const std::uint8_t> data) override;
@@ -57,7 +57,7 @@ private:
     WpaLink& m_wpa;
     InterfaceQueries& m_queries;
     const HostFiles& m_files;
-    std::ostream& m_log;
+    MessageSink& m_log;
     StationSettings m_settings;
     bool m_rates_restricted = false;  // a mask of ours is in force
     std::map<std::string, bool> m_told;

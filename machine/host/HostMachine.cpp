@@ -28,7 +28,7 @@ Scenario scenario_for(HostAccess& access, const std::string& interface)
 }  // namespace
 
 HostMachine::HostMachine(HostAccess access, const HostChoice& choice, Clock& clock, const MachineStorage& storage,
-                         std::ostream& log)
+                         MessageSink& log)
     : m_access(std::move(access)),
       m_interface(choice.interface),
       m_wpa(std::move(m_access.wpa), choice.control_folder + "/" + choice.interface, log),

@@ -7,11 +7,11 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "machine/Machine.h"
 #include "machine/MachinePort.h"
+#include "machine/MessageSink.h"
 #include "machine/host/HostAdapter.h"
 #include "machine/host/HostFiles.h"
 #include "machine/host/InterfaceQueries.h"
@@ -37,7 +37,7 @@ struct HostChoice {
 class HostMachine final : public MachinePort {
 public:
     HostMachine(HostAccess access, const HostChoice& choice, Clock& clock, const MachineStorage& storage,
-                std::ostream& log);
+                MessageSink& log);
     HostMachine(const HostMachine&) = delete;
     HostMachine& operator=(const HostMachine&) = delete;
 

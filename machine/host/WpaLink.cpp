@@ -2,7 +2,7 @@
 
 namespace machine::host {
 
-WpaLink::WpaLink(std::unique_ptr<WpaConnector> connector, std::string socket_path, std::ostream& log)
+WpaLink::WpaLink(std::unique_ptr<WpaConnector> connector, std::string socket_path, MessageSink& log)
     : m_connector(std::move(connector)), m_socket_path(std::move(socket_path)), m_log(log)
 {
     open();
@@ -17,7 +17,7 @@ void WpaLink::open()
         return;
     }
     if (opening.problem != m_told)
-        m_log << "zephra: wpa_supplicant control socket " << m_socket_path << ": " << opening.problem << std::endl;
+        m_log.say("zephra: wpa_supplicant control socket " + m_socket_path + ": " + opening.problem);
     m_told = opening.problem;
 }
 

@@ -4,17 +4,17 @@
 
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "machine/MessageSink.h"
 #include "machine/host/WpaControl.h"
 
 namespace machine::host {
 
 class WpaLink {
 public:
-    WpaLink(std::unique_ptr<WpaConnector> connector, std::string socket_path, std::ostream& log);
+    WpaLink(std::unique_ptr<WpaConnector> connector, std::string socket_path, MessageSink& log);
 
     // Looks at the socket (a look at its file, which wakes nobody) and opens it again when it
     // was replaced or has come back. True while a channel is open.
@@ -30,7 +30,7 @@ private:
 
     std::unique_ptr<WpaConnector> m_connector;
     std::string m_socket_path;
-    std::ostream& m_log;
+    MessageSink& m_log;
     std::unique_ptr<WpaChannel> m_channel;
     std::string m_told;  // the problem last told, so each is told once
 };

@@ -46,7 +46,7 @@ struct MachineService::Client {
     std::optional<std::uint32_t> slot;   // its ring in the shared state
 };
 
-MachineService::MachineService(std::ostream& log) : m_log(log)
+MachineService::MachineService(MessageSink& log) : m_log(log)
 {
     if (pipe2(m_stop_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         m_stop_pipe[0] = m_stop_pipe[1] = -1;
@@ -87,7 +87,7 @@ MachineService::Claim MachineService::claim(const ServiceEndpoint& endpoint, std
     // Who holds the machine, for a person (or a test) that wants to signal it.
     const std::string pid = std::to_string(getpid()) + "\n";
     if (ftruncate(m_lock_fd, 0) != 0 || ::write(m_lock_fd, pid.data(), pid.size()) != static_cast<ssize_t>(pid.size()))
-        m_log << "zephra-machine: cannot note the process id in " << endpoint.lock.string() << std::endl;
+        m_log.say("zephra-machine: cannot note the process id in " + endpoint.lock.string());
     return Claim::Claimed;
 }
 
@@ -130,7 +130,7 @@ void MachineService::accept_client()
     ucred peer{};
     socklen_t size = sizeof peer;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid()) {
-        m_log << "zephra-machine: refused a client of another user (uid " << peer.uid << ")" << std::endl;
+        m_log.say("zephra-machine: refused a client of another user (uid " + std::to_string(peer.uid) + ")");
         ::close(fd);
         return;
     }
@@ -141,7 +141,7 @@ void MachineService::accept_client()
 
 void MachineService::refuse(Client& client, const std::string& reason)
 {
-    m_log << "zephra-machine: refused a request: " << reason << std::endl;
+    m_log.say("zephra-machine: refused a request: " + reason);
     const Bytes bytes = frame(refusal(reason));
     client.output.insert(client.output.end(), bytes.begin(), bytes.end());
 }
@@ -211,8 +211,8 @@ void MachineService::share(Machine& machine)
         return;
     m_shared = SharedMachineState::create(m_endpoint.state, clock->start_ns());
     if (!m_shared)
-        m_log << "zephra-machine: cannot share the machine's state in " << m_endpoint.state.string()
-              << "; every call is a round trip" << std::endl;
+        m_log.say("zephra-machine: cannot share the machine's state in " + m_endpoint.state.string() +
+                  "; every call is a round trip");
 }
 
 bool MachineService::read_from(Machine& machine, Client& client)
@@ -233,8 +233,7 @@ bool MachineService::read_from(Machine& machine, Client& client)
             continue;
         if (n == 0) {
             if (client.reader.has_partial())
-                m_log << "zephra-machine: a client left in the middle of a message (truncated message dropped)"
-                      << std::endl;
+                m_log.say("zephra-machine: a client left in the middle of a message (truncated message dropped)");
             return false;
         }
         if (errno != EAGAIN)
@@ -256,7 +255,7 @@ bool MachineService::read_from(Machine& machine, Client& client)
             if (!reply.contains("e") && message["op"] == kHelloOperation)
                 welcome(client, reply);
             if (reply.contains("e"))
-                m_log << "zephra-machine: refused a request: " << reply["e"].get<std::string>() << std::endl;
+                m_log.say("zephra-machine: refused a request: " + reply["e"].get<std::string>());
             else
                 note_devices(client, message, reply);
             const Bytes bytes = frame(reply);

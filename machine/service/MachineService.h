@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "machine/MessageSink.h"
 #include "machine/service/ServiceEndpoint.h"
 #include "machine/service/SharedMachineState.h"
 #include "machine/service/Wire.h"
@@ -24,7 +24,7 @@ namespace machine::service {
 
 class MachineService {
 public:
-    explicit MachineService(std::ostream& log);
+    explicit MachineService(MessageSink& log);
     ~MachineService();
     MachineService(const MachineService&) = delete;
     MachineService& operator=(const MachineService&) = delete;
@@ -63,7 +63,7 @@ private:
     // Shares the machine's state in memory when its clock is one every process can read.
     void share(Machine& machine);
 
-    std::ostream& m_log;
+    MessageSink& m_log;
     ServiceEndpoint m_endpoint;
     int m_lock_fd = -1;
     int m_listen_fd = -1;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
 #include <tuple>
 #include <sys/stat.h>
 
@@ -83,7 +82,7 @@ protected:
         }
     } host;
     machine::VirtualClock clock;
-    std::ostringstream log;
+    machine::CapturingSink log;
     std::unique_ptr<HostMachine> machine;
     std::unique_ptr<platform::MachineScope> scope;
     CPrtUtil prt;
@@ -178,7 +177,7 @@ TEST_F(HostFixture, WithoutWpaSupplicantTheServiceStopsAndTheProblemIsToldOnce)
     EXPECT_EQ(prt.m_bBound, 0);
     Tick();
     Tick();
-    EXPECT_EQ(log.str(), "zephra: wpa_supplicant control socket /run/wpa_supplicant/wlan0: permission denied: the "
+    EXPECT_EQ(log.text(), "zephra: wpa_supplicant control socket /run/wpa_supplicant/wlan0: permission denied: the "
                          "user is not in its group netdev\n");
     EXPECT_EQ(machine->query_service("ZMUX1W2K").state, machine::ServiceState::Stopped);
 
@@ -317,7 +316,7 @@ TEST_F(HostFixture, RatesTheDriverRefusesAreLoggedOnceAndLeftAlone)
     machine->restart_device(id);
     machine->restart_device(id);
     EXPECT_TRUE(host.kernel->rate_sets.empty());
-    const std::string said = log.str();
+    const std::string said = log.text();
     EXPECT_EQ(said.find("refused the transmit rates"), said.rfind("refused the transmit rates"));
     EXPECT_NE(said.find("zephra: wlan0: the driver refused the transmit rates"), std::string::npos);
 }

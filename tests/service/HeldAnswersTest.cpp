@@ -6,7 +6,6 @@
 #include "tests/service/ServiceHarness.h"
 
 #include <cstring>
-#include <sstream>
 #include <sys/wait.h>
 
 #include "machine/Machine.h"
@@ -92,7 +91,7 @@ protected:
         return codes;
     }
 
-    std::ostringstream m_log;
+    machine::CapturingSink m_log;
     std::unique_ptr<machine::service::MachineService> m_service =
         std::make_unique<machine::service::MachineService>(m_log);
     machine::RealClock m_clock;

@@ -2,8 +2,6 @@
 // the state a live service keeps.
 #include "tests/service/ServiceHarness.h"
 
-#include <sstream>
-
 #include "apps/zephra/ProgramMachine.h"
 #include "machine/Scenario.h"
 #include "tests/service/OlderService.h"
@@ -41,7 +39,7 @@ TEST_F(ProgramMachine, AProgramBesideALiveServiceOfAnotherVersionLeavesThatServi
             std::ofstream(m_endpoint.lock) << getpid() << "\n";  // every service names itself in its lock
         zephra_app::Options options;
         options.machine_dir = m_machine_dir;
-        std::ostringstream err;
+        machine::CapturingSink err;
         {
             zephra_app::ProgramMachine computer(options, machine::default_scenario(), "zephra", err);
             machine::MachinePort& port = computer.port();
@@ -49,8 +47,8 @@ TEST_F(ProgramMachine, AProgramBesideALiveServiceOfAnotherVersionLeavesThatServi
                       machine::kRegistryOk);
             port.registry_changed_key_closed();
         }
-        EXPECT_NE(err.str().find("speaks protocol version 1, not 2"), std::string::npos) << err.str();
-        EXPECT_EQ(err.str().find("keeps nothing") != std::string::npos, !row.state_written) << err.str();
+        EXPECT_NE(err.text().find("speaks protocol version 1, not 2"), std::string::npos) << err.text();
+        EXPECT_EQ(err.text().find("keeps nothing") != std::string::npos, !row.state_written) << err.text();
         EXPECT_EQ(fs::exists(m_machine_dir) && !fs::is_empty(m_machine_dir), row.state_written);
     }
 }

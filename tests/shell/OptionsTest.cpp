@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -89,13 +88,13 @@ TEST_P(MachineChoice, TheOptionsNameOneMachine)
                                                : std::vector<std::pair<const char*, bool>>{{"eth0", false}});
     zephra_app::Options o = Parse(c.args);
     ASSERT_EQ(o.error, "");
-    std::ostringstream err;
+    machine::CapturingSink err;
     EXPECT_EQ(zephra_app::SettleMachineChoice(o, "zephra", err, interfaces.files()), c.error);
     if (std::string(c.error).empty()) {
         EXPECT_EQ(o.host, c.host);
         EXPECT_EQ(o.interface, c.interface);
     }
-    EXPECT_EQ(err.str(), c.said);
+    EXPECT_EQ(err.text(), c.said);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Options, TheHostMachineKeepsItsStateInADirectoryPerInterface)
 {
     zephra_app::Options o = Parse({"--interface", "wlan1"});
-    std::ostringstream err;
+    machine::CapturingSink err;
     zephra_app::SettleMachineChoice(o, "zephra", err);
     EXPECT_EQ(o.wpa_ctrl_dir, "/run/wpa_supplicant");
     const std::string directory = zephra_app::MachineStorageFor(o).directory;

@@ -56,7 +56,7 @@ protected:
 TEST_F(RuntimeDirectoryTest, PublishesTopLevelWindowsByTitleAndWithdrawsThem)
 {
     auto directory = std::make_unique<RuntimeWindowDirectory>(folder);
-    std::ostringstream out, err;
+    machine::CapturingSink out, err;
     zephra_app::ConsolePresenter console(out, err);
     zephra_app::ProgramPresenter presenter(console, *directory);
     fw::Presenter* before = fw::SetPresenter(&presenter);
@@ -123,7 +123,7 @@ TEST_F(RuntimeDirectoryTest, ProgramRefusesToStartBesideAnotherProcesssCopy)
 
 TEST(ConsolePresenter, PrintsTheTrayIconOnlyWhenItChanges)
 {
-    std::ostringstream out, err;
+    machine::CapturingSink out, err;
     zephra_app::ConsolePresenter console(out, err);
     fw::TrayIcon icon;
     icon.tip = "-55 [dBm]";
@@ -132,7 +132,7 @@ TEST(ConsolePresenter, PrintsTheTrayIconOnlyWhenItChanges)
     icon.tip = " Disconnected ";
     console.tray_icon_changed(fw::TrayChange::Modified, icon);
     console.tray_icon_changed(fw::TrayChange::Deleted, icon);
-    EXPECT_EQ(out.str(), "tray 0 \"-55 [dBm]\"\ntray 0 \" Disconnected \"\ntray removed\n");
+    EXPECT_EQ(out.text(), "tray 0 \"-55 [dBm]\"\ntray 0 \" Disconnected \"\ntray removed\n");
 }
 
 // A stop signal closes the main window as a user would: icon removed, session closed, code 0.

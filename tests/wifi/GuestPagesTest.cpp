@@ -45,7 +45,7 @@ protected:
     void OpenAt(int tab)
     {
         Start();
-        ASSERT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip() << "\n" << log.str();
+        ASSERT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip() << "\n" << log.text();
         ASSERT_NE(OpenSheetAt(tab), nullptr);
     }
     // The network list's row of `ssid`, -1 when it is not listed.

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "GuestControl.h"
@@ -94,7 +93,7 @@ protected:
 
     GuestControl guest;
     std::string state = FreshStateDirectory();
-    std::ostringstream log;
+    machine::CapturingSink log;
     shell_test::ProgramResourcesScope resources;
     CZephraApp app;
     machine::host::HostMachine* host = nullptr;

@@ -16,7 +16,7 @@ class GuestTray : public GuestProgram {};
 TEST_F(GuestTray, FollowsTheRealLinkTheAccessPointTheInterfaceAndWpaSupplicant)
 {
     Start();
-    ASSERT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip() << "\n" << log.str();
+    ASSERT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip() << "\n" << log.text();
     EXPECT_EQ(ui->tray_icon_resource_id(), res::IDI_SIGNAL_5);
 
     guest.must("ap-off open");
