@@ -1,9 +1,11 @@
 // The tray tick's requests (binding refreshed, link and signal asked) on this computer's
 // machine, over a recorded computer, beside the same on the simulated default machine. The
 // counters say what a tick asks of the kernel (nl80211) and of wpa_supplicant: the goal is
-// no wpa_supplicant request, so that a tick wakes no other process. The last one looks for
-// the adapter (the tick's two adapter-list calls) on the real computer, through the kernel's
-// own interfaces, with its first interface as the chosen one.
+// no wpa_supplicant request, so that a tick wakes no other process; and how often it looks
+// for announced changes and at wpa_supplicant's socket. The last one looks for the adapter
+// (the tick's two adapter-list calls) on the real computer, through the kernel's own
+// interfaces, with its first interface as the chosen one. Each tick comes a second after the
+// last, as the tray's do.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -19,6 +21,8 @@
 #include "platform/MachineScope.h"
 
 namespace {
+
+constexpr std::uint64_t kTrayPeriodMs = 1000;
 
 void TickRequests(CPrtUtil& prt)
 {
@@ -44,11 +48,17 @@ void HostTrayTickRequests(benchmark::State& state)
         state.SkipWithError("the recorded interface did not bind");
     const int kernel_before = host.kernel->requests;
     const std::size_t wpa_before = host.supplicant.commands.size();
-    for (auto _ : state)
+    const int looks_before = host.queries->looks;
+    const int socket_looks_before = host.connector->socket_looks;
+    for (auto _ : state) {
+        clock.advance(kTrayPeriodMs);
         TickRequests(prt);
+    }
     const double ticks = static_cast<double>(state.iterations());
     state.counters["nl80211_per_tick"] = (host.kernel->requests - kernel_before) / ticks;
     state.counters["wpa_supplicant_per_tick"] = static_cast<double>(host.supplicant.commands.size() - wpa_before) / ticks;
+    state.counters["announcement_looks_per_tick"] = (host.queries->looks - looks_before) / ticks;
+    state.counters["socket_looks_per_tick"] = (host.connector->socket_looks - socket_looks_before) / ticks;
 }
 BENCHMARK(HostTrayTickRequests);
 
@@ -77,8 +87,10 @@ void HostFindAdapterOnThisComputer(benchmark::State& state)
                                        clock, {}, log);
     platform::MachineScope scope(machine, clock);
     CPrtUtil prt;
-    for (auto _ : state)
+    for (auto _ : state) {
+        clock.advance(kTrayPeriodMs);
         benchmark::DoNotOptimize(prt.FindAdapter());
+    }
 }
 BENCHMARK(HostFindAdapterOnThisComputer);
 

@@ -66,6 +66,10 @@ const SysInterface* HostMachine::chosen_interface() const
 
 void HostMachine::refresh()
 {
+    const std::uint64_t now = m_machine.clock().now_ms();
+    if (m_last_look && now - *m_last_look < kLookIntervalMs)
+        return;
+    m_last_look = now;
     update_network_view();
     const SysInterface* found = chosen_interface();
     const bool answering = m_wpa.refresh();
