@@ -105,14 +105,14 @@ public:
 
 private:
     // The interfaces, their addresses and the default gateways as the kernel last announced
-    // them, and the chosen interface's radio switches: read again only after an announced
-    // change, as the tray asks for them twice each second.
+    // them, and whether the chosen interface's radio is switched off: read again only after an
+    // announced change, as the tray asks for them each second.
     struct NetworkView {
         std::uint64_t generation = 0;
         std::vector<SysInterface> interfaces;
         std::vector<InterfaceAddress> addresses;
         std::map<std::string, std::vector<std::string>> gateways;
-        std::vector<KeptFile> radio_switches;
+        bool radio_blocked = false;
     };
     void update_network_view();
     const SysInterface* chosen_interface() const;

@@ -152,17 +152,22 @@ INSTANTIATE_TEST_SUITE_P(Ways, InterfaceAbsence,
                                          Absence{"HardBlocked", "/phy80211/rfkill0/hard", "1\n"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(HostFixture, InterfacesAreReadAgainOnlyAfterTheKernelAnnouncesAChangeButTheRadioSwitchEachTime)
+TEST_F(HostFixture, InterfacesAndTheRadioSwitchesAreReadAgainOnlyAfterTheKernelAnnouncesAChange)
 {
     host.queries->held = true;
     Start();
     prt.OpenSession();
     ASSERT_EQ(prt.m_bBound, 1);
     const std::string folder = "/sys/class/net/wlan0";
+    // The kernel closes the interface of a radio switched off, and announces that.
     host.files.write(folder + "/phy80211/rfkill0/soft", "1\n");
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 1);
+    ++host.queries->generation;
     Tick();
     EXPECT_EQ(prt.m_bBound, 0);
     host.files.write(folder + "/phy80211/rfkill0/soft", "0\n");
+    ++host.queries->generation;
     Tick();
     EXPECT_EQ(prt.m_bBound, 1);
 

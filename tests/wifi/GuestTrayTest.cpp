@@ -13,7 +13,7 @@ constexpr int kRebindTicks = 30;
 
 class GuestTray : public GuestProgram {};
 
-TEST_F(GuestTray, FollowsTheRealLinkTheAccessPointTheInterfaceAndWpaSupplicant)
+TEST_F(GuestTray, FollowsTheRealLinkTheAccessPointTheInterfaceItsRadioAndWpaSupplicant)
 {
     Start();
     ASSERT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip() << "\n" << log.str();
@@ -29,6 +29,14 @@ TEST_F(GuestTray, FollowsTheRealLinkTheAccessPointTheInterfaceAndWpaSupplicant)
     guest.must("station-down");
     EXPECT_TRUE(TipWithin(" Not Bound ", kRebindTicks)) << ui->tray_tip();
     guest.must("station-up");
+    guest.must("wait-connected Harbour");
+    EXPECT_TRUE(TipWithin(kSignalTip, kRebindTicks)) << ui->tray_tip();
+
+    // The radio switched off (rfkill) and on: the kernel closes its interface, which the next
+    // tick sees.
+    guest.must("radio-off");
+    EXPECT_TRUE(TipWithin(" Not Bound ", 1)) << ui->tray_tip();
+    guest.must("radio-on");
     guest.must("wait-connected Harbour");
     EXPECT_TRUE(TipWithin(kSignalTip, kRebindTicks)) << ui->tray_tip();
 
