@@ -2,10 +2,11 @@
 // machine, over a recorded computer, beside the same on the simulated default machine. The
 // counters say what a tick asks of the kernel (nl80211) and of wpa_supplicant: the goal is
 // no wpa_supplicant request, so that a tick wakes no other process; and how often it looks
-// for announced changes and at wpa_supplicant's socket. The last one looks for the adapter
-// (the tick's two adapter-list calls) on the real computer, through the kernel's own
-// interfaces, with its first interface as the chosen one. Each tick comes a second after the
-// last, as the tray's do.
+// for announced changes and at wpa_supplicant's socket. On the real computer, through the
+// kernel's own interfaces: the look for the adapter (the tick's two adapter-list calls) with
+// its first interface as the chosen one, and the whole tick on its first wireless interface
+// where it has one (the Wi-Fi test guest's station). Each tick comes a second after the last,
+// as the tray's do.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -93,5 +94,35 @@ void HostFindAdapterOnThisComputer(benchmark::State& state)
     }
 }
 BENCHMARK(HostFindAdapterOnThisComputer);
+
+// The whole tick on this computer's first wireless interface, bound through its wpa_supplicant
+// (as in the Wi-Fi test guest): every request the tick makes of the kernel, for real.
+void HostTrayTickOnThisWirelessInterface(benchmark::State& state)
+{
+    const std::string interface = machine::host::first_wireless_interface(machine::host::HostFiles("/"));
+    if (interface.empty()) {
+        state.SkipWithError("this computer has no wireless interface");
+        return;
+    }
+    machine::VirtualClock clock;
+    std::ostringstream log;
+    machine::host::HostMachine machine(machine::host::real_host_access(), {interface, "/run/wpa_supplicant"}, clock,
+                                       {}, log);
+    platform::MachineScope scope(machine, clock);
+    CPrtUtil prt;
+    prt.OpenSession();
+    if (prt.m_bBound != 1) {
+        std::string why = log.str();  // the one line on wpa_supplicant's socket, if any
+        if (!why.empty() && why.back() == '\n')
+            why.pop_back();
+        state.SkipWithError(("the interface " + interface + " did not bind. " + why).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        clock.advance(kTrayPeriodMs);
+        TickRequests(prt);
+    }
+}
+BENCHMARK(HostTrayTickOnThisWirelessInterface);
 
 }  // namespace
