@@ -108,12 +108,15 @@ class LibWpaConnector final : public WpaConnector {
 public:
     WpaOpening open(const std::string& socket_path) override
     {
-        // Watched before the look, so that no change after it goes unheard.
-        m_folder.watch(socket_path.substr(0, socket_path.rfind('/')));
         m_same = false;
         struct stat status {};
         if (::stat(socket_path.c_str(), &status) != 0)
-            return {nullptr, errno == EACCES ? denied(socket_path) : "missing"};
+            return {nullptr, unseen(socket_path)};
+        // A socket found is looked at again once its folder is watched, so that no change after
+        // that look goes unheard; a missing one costs no watch.
+        m_folder.watch(socket_path.substr(0, socket_path.rfind('/')));
+        if (::stat(socket_path.c_str(), &status) != 0)
+            return {nullptr, unseen(socket_path)};
         if (!S_ISSOCK(status.st_mode))
             return {nullptr, "not a socket"};
         if (::access(socket_path.c_str(), R_OK | W_OK) != 0)
@@ -146,8 +149,11 @@ public:
     }
 
 private:
-    static std::string denied(const std::string& socket_path)
+    // Why the socket could not be looked at, from the failed look's error.
+    static std::string unseen(const std::string& socket_path)
     {
+        if (errno != EACCES)
+            return "missing";
         const std::string folder = socket_path.substr(0, socket_path.rfind('/'));
         struct stat status {};
         const std::string group = ::stat(folder.c_str(), &status) == 0 ? group_name(status.st_gid) : "?";
