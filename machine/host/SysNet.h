@@ -23,7 +23,7 @@ struct SysInterface {
 std::optional<SysInterface> read_sys_interface(const HostFiles& files, const std::string& name);
 // One of the rfkill switches of the interface's radio (soft or hard) is on. Switching one on
 // makes the kernel's wireless core close the radio's interfaces, and it opens none while one
-// is on: a switch changes with an announced change of the interface, so it is read with it.
+// is on: the closing and the next opening are announced, so the switches are read with them.
 bool sys_radio_blocked(const HostFiles& files, const std::string& name);
 // The interface's carrier, kept open: the kernel raises it when the interface associates (or
 // joins an ad hoc cell) and drops it when the link is lost.
