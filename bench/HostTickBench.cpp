@@ -1,9 +1,12 @@
 // The tray tick's requests (binding refreshed, link and signal asked) on this computer's
 // machine, over a recorded computer, beside the same on the simulated default machine. The
 // counters say what a tick asks of the kernel (nl80211) and of wpa_supplicant: the goal is
-// no wpa_supplicant request, so that a tick wakes no other process. The last one looks for
-// the adapter (the tick's two adapter-list calls) on the real computer, through the kernel's
-// own interfaces, with its first interface as the chosen one.
+// no wpa_supplicant request, so that a tick wakes no other process; and how often it looks
+// for announced changes and at wpa_supplicant's socket. On the real computer, through the
+// kernel's own interfaces: the look for the adapter (the tick's two adapter-list calls) with
+// its first interface as the chosen one, and the whole tick on its first wireless interface
+// where it has one (the Wi-Fi test guest's station). Each tick comes a second after the last,
+// as the tray's do.
 #include <benchmark/benchmark.h>
 
 
@@ -18,6 +21,8 @@
 #include "platform/MachineScope.h"
 
 namespace {
+
+constexpr std::uint64_t kTrayPeriodMs = 1000;
 
 void TickRequests(CPrtUtil& prt)
 {
@@ -43,11 +48,17 @@ void HostTrayTickRequests(benchmark::State& state)
         state.SkipWithError("the recorded interface did not bind");
     const int kernel_before = host.kernel->requests;
     const std::size_t wpa_before = host.supplicant.commands.size();
-    for (auto _ : state)
+    const int looks_before = host.queries->looks;
+    const int socket_looks_before = host.connector->socket_looks;
+    for (auto _ : state) {
+        clock.advance(kTrayPeriodMs);
         TickRequests(prt);
+    }
     const double ticks = static_cast<double>(state.iterations());
     state.counters["nl80211_per_tick"] = (host.kernel->requests - kernel_before) / ticks;
     state.counters["wpa_supplicant_per_tick"] = static_cast<double>(host.supplicant.commands.size() - wpa_before) / ticks;
+    state.counters["announcement_looks_per_tick"] = (host.queries->looks - looks_before) / ticks;
+    state.counters["socket_looks_per_tick"] = (host.connector->socket_looks - socket_looks_before) / ticks;
 }
 BENCHMARK(HostTrayTickRequests);
 
@@ -76,9 +87,41 @@ void HostFindAdapterOnThisComputer(benchmark::State& state)
                                        clock, {}, log);
     platform::MachineScope scope(machine, clock);
     CPrtUtil prt;
-    for (auto _ : state)
+    for (auto _ : state) {
+        clock.advance(kTrayPeriodMs);
         benchmark::DoNotOptimize(prt.FindAdapter());
+    }
 }
 BENCHMARK(HostFindAdapterOnThisComputer);
+
+// The whole tick on this computer's first wireless interface, bound through its wpa_supplicant
+// (as in the Wi-Fi test guest): every request the tick makes of the kernel, for real.
+void HostTrayTickOnThisWirelessInterface(benchmark::State& state)
+{
+    const std::string interface = machine::host::first_wireless_interface(machine::host::HostFiles("/"));
+    if (interface.empty()) {
+        state.SkipWithError("this computer has no wireless interface");
+        return;
+    }
+    machine::VirtualClock clock;
+    std::ostringstream log;
+    machine::host::HostMachine machine(machine::host::real_host_access(), {interface, "/run/wpa_supplicant"}, clock,
+                                       {}, log);
+    platform::MachineScope scope(machine, clock);
+    CPrtUtil prt;
+    prt.OpenSession();
+    if (prt.m_bBound != 1) {
+        std::string why = log.str();  // the one line on wpa_supplicant's socket, if any
+        if (!why.empty() && why.back() == '\n')
+            why.pop_back();
+        state.SkipWithError(("the interface " + interface + " did not bind. " + why).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        clock.advance(kTrayPeriodMs);
+        TickRequests(prt);
+    }
+}
+BENCHMARK(HostTrayTickOnThisWirelessInterface);
 
 }  // namespace

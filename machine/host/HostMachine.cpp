@@ -52,7 +52,7 @@ void HostMachine::update_network_view()
     m_view.interfaces = read_sys_interfaces(m_access.files);
     m_view.addresses = m_access.queries->ipv4_addresses();
     m_view.gateways = parse_default_gateways(m_access.files.read("/proc/net/route").value_or(""));
-    m_view.radio_switches = sys_radio_switches(m_access.files, m_interface);
+    m_view.radio_blocked = sys_radio_blocked(m_access.files, m_interface);
     if (const SysInterface* found = chosen_interface())
         m_adapter->follow_interface(found->ifindex);
 }
@@ -66,6 +66,10 @@ const SysInterface* HostMachine::chosen_interface() const
 
 void HostMachine::refresh()
 {
+    const std::uint64_t now = m_machine.clock().now_ms();
+    if (m_last_look && now - *m_last_look < kLookIntervalMs)
+        return;
+    m_last_look = now;
     update_network_view();
     const SysInterface* found = chosen_interface();
     const bool answering = m_wpa.refresh();
@@ -76,8 +80,7 @@ void HostMachine::refresh()
         else
             m_machine.stop_service(kDriverServiceName);
     }
-    // The radio's switches are read each time: rfkill announces nothing on this socket.
-    const bool present = found && found->up && !sys_radio_blocked(m_view.radio_switches) && answering;
+    const bool present = found && found->up && !m_view.radio_blocked && answering;
     if (present == m_present)
         return;
     m_present = present;

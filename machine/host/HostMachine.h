@@ -42,8 +42,13 @@ public:
     HostMachine& operator=(const HostMachine&) = delete;
 
     // Looks at the interface and at wpa_supplicant's socket: the adapter goes while either is
-    // gone (removed, down, radio switched off, no daemon) and comes back with them.
+    // gone (removed, down, radio switched off, no daemon) and comes back with them. The system
+    // asks many times for one thing it does (a tray tick asks for the adapter list twice, a
+    // binding opens the service and the device): one look serves the calls that follow it
+    // within kLookIntervalMs, so that they all see the same computer and the look costs once.
     void refresh();
+    // Shorter than the tray's one-second tick, so each tick looks again.
+    static constexpr std::uint64_t kLookIntervalMs = 200;
     bool adapter_present() const { return m_present; }
     Machine& common() { return m_machine; }
     HostAdapter& adapter() { return *m_adapter; }
@@ -100,14 +105,14 @@ public:
 
 private:
     // The interfaces, their addresses and the default gateways as the kernel last announced
-    // them, and the chosen interface's radio switches: read again only after an announced
-    // change, as the tray asks for them twice each second.
+    // them, and whether the chosen interface's radio is switched off: read again only after an
+    // announced change, as the tray asks for them each second.
     struct NetworkView {
         std::uint64_t generation = 0;
         std::vector<SysInterface> interfaces;
         std::vector<InterfaceAddress> addresses;
         std::map<std::string, std::vector<std::string>> gateways;
-        std::vector<KeptFile> radio_switches;
+        bool radio_blocked = false;
     };
     void update_network_view();
     const SysInterface* chosen_interface() const;
@@ -122,6 +127,7 @@ private:
 
     HostAccess m_access;
     std::string m_interface;
+    std::optional<std::uint64_t> m_last_look;  // on the machine's clock
     NetworkView m_view;
     std::optional<BuiltAdapters> m_adapters;
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,13 +45,78 @@ std::string group_name(gid_t gid)
     return entry != nullptr ? entry->gr_name : std::to_string(gid);
 }
 
+// What happens in the control folder (a socket made, removed or renamed; the folder itself
+// removed or renamed), heard through inotify: while nothing has, the socket at a path in it is
+// still the one it was, and finding that out costs one read that returns at once.
+class FolderWatch {
+public:
+    FolderWatch() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~FolderWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    // Watches `folder` from now on, in place of the folder watched before.
+    void watch(const std::string& folder)
+    {
+        if (m_fd < 0)
+            return;
+        if (m_watch >= 0)
+            ::inotify_rm_watch(m_fd, m_watch);
+        m_watch = ::inotify_add_watch(m_fd, folder.c_str(),
+                                      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                          IN_MOVE_SELF | IN_ONLYDIR);
+        changed();
+    }
+    // Whether something happened since the last call; always, where the folder cannot be
+    // watched (no inotify, or not readable to the user), and once its watch has ended.
+    bool changed()
+    {
+        if (m_watch < 0)
+            return true;
+        bool heard = false;
+        alignas(inotify_event) char events[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, events, sizeof events);
+            if (got > 0) {
+                heard = true;
+                for (ssize_t at = 0; at < got;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                    // The folder's watch has ended (it was removed): from now on, a look each time.
+                    if ((event->mask & IN_IGNORED) && event->wd == m_watch)
+                        m_watch = -1;
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                }
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            // Nothing more waiting (EAGAIN); any other failure counts as a change.
+            return heard || (got < 0 && errno != EAGAIN);
+        }
+    }
+
+private:
+    int m_fd;
+    int m_watch = -1;
+};
+
 class LibWpaConnector final : public WpaConnector {
 public:
     WpaOpening open(const std::string& socket_path) override
     {
+        m_same = false;
         struct stat status {};
         if (::stat(socket_path.c_str(), &status) != 0)
-            return {nullptr, errno == EACCES ? denied(socket_path) : "missing"};
+            return {nullptr, unseen(socket_path)};
+        // A socket found is looked at again once its folder is watched, so that no change after
+        // that look goes unheard; a missing one costs no watch.
+        m_folder.watch(socket_path.substr(0, socket_path.rfind('/')));
+        if (::stat(socket_path.c_str(), &status) != 0)
+            return {nullptr, unseen(socket_path)};
         if (!S_ISSOCK(status.st_mode))
             return {nullptr, "not a socket"};
         if (::access(socket_path.c_str(), R_OK | W_OK) != 0)
@@ -67,27 +133,37 @@ public:
         }
         m_device = status.st_dev;
         m_inode = status.st_ino;
+        m_same = true;
         return {std::make_unique<LibWpaChannel>(control), ""};
     }
 
     bool still_there(const std::string& socket_path) override
     {
+        // Once found replaced or gone, it stays so: the next open looks afresh.
+        if (m_same && !m_folder.changed())
+            return true;
         struct stat status {};
-        return ::stat(socket_path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_dev == m_device &&
-               status.st_ino == m_inode;
+        m_same = m_same && ::stat(socket_path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+                 status.st_dev == m_device && status.st_ino == m_inode;
+        return m_same;
     }
 
 private:
-    static std::string denied(const std::string& socket_path)
+    // Why the socket could not be looked at, from the failed look's error.
+    static std::string unseen(const std::string& socket_path)
     {
+        if (errno != EACCES)
+            return "missing";
         const std::string folder = socket_path.substr(0, socket_path.rfind('/'));
         struct stat status {};
         const std::string group = ::stat(folder.c_str(), &status) == 0 ? group_name(status.st_gid) : "?";
         return "permission denied: the user is not in its group " + group;
     }
 
+    FolderWatch m_folder;
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    bool m_same = false;  // the socket at the path was, at the last look, the one opened
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "machine/host/SysNet.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace machine::host {
@@ -47,25 +46,20 @@ std::optional<SysInterface> read_sys_interface(const HostFiles& files, const std
     return result;
 }
 
-std::vector<KeptFile> sys_radio_switches(const HostFiles& files, const std::string& name)
+bool sys_radio_blocked(const HostFiles& files, const std::string& name)
 {
-    std::vector<KeptFile> result;
     if (!usable_name(name))
-        return result;
+        return false;
     const std::string phy = kNetFolder + name + "/phy80211/";
     for (const std::string& entry : files.list(phy))
         if (entry.starts_with("rfkill"))
             for (const char* state : {"/soft", "/hard"})
-                result.push_back(files.keep_open(phy + entry + state));
-    return result;
+                if (files.read_line(phy + entry + state) == "1")
+                    return true;
+    return false;
 }
 
 bool sys_flag_on(const KeptFile& flag) { return flag.first_line().value_or("0") == "1"; }
-
-bool sys_radio_blocked(const std::vector<KeptFile>& switches)
-{
-    return std::any_of(switches.begin(), switches.end(), sys_flag_on);
-}
 
 KeptFile sys_carrier(const HostFiles& files, const std::string& name)
 {

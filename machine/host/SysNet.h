@@ -21,11 +21,10 @@ struct SysInterface {
 // What every look at the interfaces needs; the tray asks for them each second, so the rest
 // is read only by whoever needs it.
 std::optional<SysInterface> read_sys_interface(const HostFiles& files, const std::string& name);
-// The soft and hard states of the rfkill switches of the interface's radio, kept open: the
-// switches come and go with its phy, but their states change without a word to anyone.
-std::vector<KeptFile> sys_radio_switches(const HostFiles& files, const std::string& name);
-// One of them is on.
-bool sys_radio_blocked(const std::vector<KeptFile>& switches);
+// One of the rfkill switches of the interface's radio (soft or hard) is on. Switching one on
+// makes the kernel's wireless core close the radio's interfaces, and it opens none while one
+// is on: the closing and the next opening are announced, so the switches are read with them.
+bool sys_radio_blocked(const HostFiles& files, const std::string& name);
 // The interface's carrier, kept open: the kernel raises it when the interface associates (or
 // joins an ad hoc cell) and drops it when the link is lost.
 KeptFile sys_carrier(const HostFiles& files, const std::string& name);

@@ -26,7 +26,8 @@ public:
     virtual ~WpaConnector() = default;
     virtual WpaOpening open(const std::string& socket_path) = 0;
     // Whether the socket the last successful open reached is still the one at its path: a
-    // look at the file only, which wakes no other process.
+    // look at the file only, which wakes no other process (the real one looks only after
+    // something has happened in the socket's folder).
     virtual bool still_there(const std::string& socket_path) = 0;
 };
 

@@ -15,6 +15,11 @@ ssid_is() { in_sta wpa_cli -i wlan2 status 2>/dev/null | grep -qx "ssid=$1"; }
 state_is() { [ "$(supplicant_state)" = "$1" ]; }
 completed_on() { state_is COMPLETED && ssid_is "$1"; }
 not_completed() { ! state_is COMPLETED; }
+station_is_down() { ! in_sta ip -o link show wlan2 | grep -q '[<,]UP[,>]'; }
+# The station's radio switch (rfkill, soft) set to $1 (1: off the air).
+station_radio_switch() {
+  in_sta sh -c 'for state in /sys/class/net/wlan2/phy80211/rfkill*/soft; do echo "$0" > "$state"; done' "$1"
+}
 
 # Back to the world every test starts from: both access points up, the station's interface
 # up with power saving off, wpa_supplicant running on the user's own configuration and
@@ -25,6 +30,7 @@ reset_world() {
     [ -f "/run/hostapd-$network.pid" ] || control_command ap-on "$network" || return 1
   done
   in_sta test -e /sys/class/net/wlan2 || control_command station-add || return 1
+  station_radio_switch 0
   in_sta ip link set wlan2 up
   station_routes
   in_sta iw dev wlan2 set power_save off
@@ -56,6 +62,13 @@ control_command() {
       in_sta ip link set wlan2 down && wait_until 10 sh -c '! ip netns exec sta iw dev wlan2 link | grep -q Connected' ;;
     station-up)
       in_sta ip link set wlan2 up ;;
+    radio-off)
+      # The kernel's wireless core closes the radio's interfaces.
+      station_radio_switch 1 && wait_until 10 station_is_down ;;
+    radio-on)
+      # wpa_supplicant opens the interface again when it hears of it; a desktop's network
+      # service would too.
+      station_radio_switch 0 && in_sta ip link set wlan2 up ;;
     station-remove)
       in_sta iw dev wlan2 del ;;
     station-add)

@@ -91,10 +91,15 @@ struct FakeSupplicant {
 struct FakeConnector final : machine::host::WpaConnector {
     explicit FakeConnector(FakeSupplicant& supplicant) : daemon(supplicant) {}
     machine::host::WpaOpening open(const std::string& socket_path) override;
-    bool still_there(const std::string&) override { return daemon.there && daemon.generation == opened_generation; }
+    bool still_there(const std::string&) override
+    {
+        ++socket_looks;
+        return daemon.there && daemon.generation == opened_generation;
+    }
 
     FakeSupplicant& daemon;
     int opened_generation = -1;
+    int socket_looks = 0;
     std::vector<std::string> opened_paths;
 };
 
@@ -103,11 +108,12 @@ struct FakeQueries final : machine::host::InterfaceQueries {
     // change, unless `held`: then only what the test announces by moving `generation` on.
     std::uint64_t generation = 1;
     bool held = false;
+    int looks = 0;  // how often the announcements were asked for
     std::vector<machine::host::InterfaceAddress> addresses;
     std::optional<machine::host::DriverInfo> info;
     std::optional<machine::MacAddress> permanent;
 
-    std::uint64_t network_generation() override { return held ? generation : ++generation; }
+    std::uint64_t network_generation() override { return ++looks, held ? generation : ++generation; }
     std::vector<machine::host::InterfaceAddress> ipv4_addresses() override { return addresses; }
     std::optional<machine::host::DriverInfo> driver_info(const std::string&) override { return info; }
     std::optional<machine::MacAddress> permanent_address(const std::string&) override { return permanent; }

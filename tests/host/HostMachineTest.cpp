@@ -27,6 +27,9 @@ std::uint32_t U32(const BYTE* bytes, std::size_t offset)
     return value;
 }
 
+// The tray's timer ticks each second.
+constexpr std::uint64_t kTrayPeriodMs = 1000;
+
 const machine::MacAddress kAccessPoint = {0x02, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 LinkStation Station(int signal)
@@ -61,9 +64,11 @@ protected:
                                                 machine::MachineStorage{state_directory, false}, log);
         scope = std::make_unique<platform::MachineScope>(*machine, clock);
     }
-    // One tick of the tray: the binding refreshed, the link and the signal asked.
+    // One tick of the tray, a period after the last: the binding refreshed, the link and the
+    // signal asked.
     void Tick()
     {
+        clock.advance(kTrayPeriodMs);
         prt.RefreshBinding();
         if (prt.m_bBound == 1) {
             prt.QueryLinkStatus();
@@ -146,17 +151,22 @@ INSTANTIATE_TEST_SUITE_P(Ways, InterfaceAbsence,
                                          Absence{"HardBlocked", "/phy80211/rfkill0/hard", "1\n"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(HostFixture, InterfacesAreReadAgainOnlyAfterTheKernelAnnouncesAChangeButTheRadioSwitchEachTime)
+TEST_F(HostFixture, InterfacesAndTheRadioSwitchesAreReadAgainOnlyAfterTheKernelAnnouncesAChange)
 {
     host.queries->held = true;
     Start();
     prt.OpenSession();
     ASSERT_EQ(prt.m_bBound, 1);
     const std::string folder = "/sys/class/net/wlan0";
+    // The kernel closes the interface of a radio switched off, and announces that.
     host.files.write(folder + "/phy80211/rfkill0/soft", "1\n");
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 1);
+    ++host.queries->generation;
     Tick();
     EXPECT_EQ(prt.m_bBound, 0);
     host.files.write(folder + "/phy80211/rfkill0/soft", "0\n");
+    ++host.queries->generation;
     Tick();
     EXPECT_EQ(prt.m_bBound, 1);
 
@@ -166,6 +176,28 @@ TEST_F(HostFixture, InterfacesAreReadAgainOnlyAfterTheKernelAnnouncesAChangeButT
     ++host.queries->generation;
     Tick();
     EXPECT_EQ(prt.m_bBound, 0);
+}
+
+TEST_F(HostFixture, OneLookAtTheComputerServesATicksCallsAndTheNextTickLooksAgain)
+{
+    host.queries->held = true;
+    Start();
+    prt.OpenSession();
+    ASSERT_EQ(prt.m_bBound, 1);
+    const int looks = host.queries->looks;
+    const int socket_looks = host.connector->socket_looks;
+    Tick();
+    EXPECT_EQ(host.queries->looks - looks, 1);
+    EXPECT_EQ(host.connector->socket_looks - socket_looks, 1);
+
+    // A change just after a look is seen by the calls after the next tick's look.
+    host.supplicant.there = false;
+    clock.advance(HostMachine::kLookIntervalMs - 1);
+    prt.RefreshBinding();
+    EXPECT_EQ(prt.m_bBound, 1);
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 0);
+    EXPECT_EQ(machine->query_service("ZMUX1W2K").state, machine::ServiceState::Stopped);
 }
 
 TEST_F(HostFixture, WithoutWpaSupplicantTheServiceStopsAndTheProblemIsToldOnce)

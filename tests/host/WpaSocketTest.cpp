@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 #include <sys/socket.h>
@@ -28,8 +29,9 @@ protected:
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
-    // A datagram socket bound at `name`, as wpa_supplicant's control interface is.
-    std::string Bind(const std::string& name)
+    // A datagram socket bound at `name` (in the folder, unless a full path), as
+    // wpa_supplicant's control interface is.
+    std::string Bind(const fs::path& name)
     {
         const std::string path = (folder / name).string();
         // The earlier one stays open: a file system may give a freed number to the next file.
@@ -55,16 +57,49 @@ TEST_F(SocketFolder, SaysWhyASocketCannotBeOpened)
     EXPECT_EQ(connector->open((folder / "file").string()).problem, "not a socket");
 }
 
-TEST_F(SocketFolder, ASocketReplacedByARestartedDaemonIsNoLongerTheOneOpened)
+struct FolderChange {
+    const char* name;
+    std::function<void(const fs::path&)> change;  // done to the control folder
+    bool still_there;
+};
+
+TEST_F(SocketFolder, TheSocketOpenedIsThereUntilItIsReplacedOrGone)
 {
-    const std::string path = Bind("wlan0");
-    const auto opening = connector->open(path);
-    ASSERT_TRUE(opening.channel) << opening.problem;
-    EXPECT_TRUE(connector->still_there(path));
-    Bind("wlan0");
-    EXPECT_FALSE(connector->still_there(path));
-    ::unlink(path.c_str());
-    EXPECT_FALSE(connector->still_there(path));
+    const FolderChange rows[] = {
+        {"replaced by a restarted daemon", [this](const fs::path& run) { Bind(run / "wlan0"); }, false},
+        {"removed", [](const fs::path& run) { fs::remove(run / "wlan0"); }, false},
+        {"its folder made anew",
+         [this](const fs::path& run) {
+             fs::remove_all(run);
+             fs::create_directory(run);
+             Bind(run / "wlan0");
+         },
+         false},
+        {"its folder renamed and another made",
+         [this](const fs::path& run) {
+             fs::rename(run, run.string() + "-old");
+             fs::create_directory(run);
+             Bind(run / "wlan0");
+         },
+         false},
+        {"another interface's socket made", [this](const fs::path& run) { Bind(run / "wlan1"); }, true},
+        {"another file removed", [](const fs::path& run) { fs::remove(run / "note"); }, true},
+    };
+    for (const FolderChange& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path run = folder / row.name;
+        fs::create_directory(run);
+        std::ofstream(run / "note") << "x";
+        const std::string path = Bind(run / "wlan0");
+        auto fresh = machine::host::make_wpa_connector();
+        const auto opening = fresh->open(path);
+        ASSERT_TRUE(opening.channel) << opening.problem;
+        EXPECT_TRUE(fresh->still_there(path));
+        EXPECT_TRUE(fresh->still_there(path));
+        row.change(run);
+        EXPECT_EQ(fresh->still_there(path), row.still_there);
+        EXPECT_EQ(fresh->still_there(path), row.still_there);
+    }
 }
 
 TEST_F(SocketFolder, ACommandGoesOutWholeAndItsReplyComesBack)
