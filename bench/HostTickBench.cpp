@@ -14,6 +14,7 @@
 #include "host/FakeHost.h"
 #include "machine/Clock.h"
 #include "machine/Machine.h"
+#include "machine/MessageSink.h"
 #include "machine/Scenario.h"
 #include "machine/host/HostFiles.h"
 #include "machine/host/RealHostAccess.h"
@@ -104,14 +105,14 @@ void HostTrayTickOnThisWirelessInterface(benchmark::State& state)
         return;
     }
     machine::VirtualClock clock;
-    std::ostringstream log;
+    machine::CapturingSink log;
     machine::host::HostMachine machine(machine::host::real_host_access(), {interface, "/run/wpa_supplicant"}, clock,
                                        {}, log);
     platform::MachineScope scope(machine, clock);
     CPrtUtil prt;
     prt.OpenSession();
     if (prt.m_bBound != 1) {
-        std::string why = log.str();  // the one line on wpa_supplicant's socket, if any
+        std::string why = log.text();  // the one line on wpa_supplicant's socket, if any
         if (!why.empty() && why.back() == '\n')
             why.pop_back();
         state.SkipWithError(("the interface " + interface + " did not bind. " + why).c_str());
