@@ -36,6 +36,18 @@ public:
         adapter.answers[OID_PRT_DRIVER_VERSION] = {4, 5, 6, 7};
         adapter.answers[OID_PRT_EEPROM_VERSION] = {8, 9, 0, 0};
     }
+    // The provider stays loaded from test to test, as in the device manager's process. Sheets
+    // still open are closed the user's way, newest first, so that the provider's pages let go of
+    // the driver before the next test's machine starts.
+    ~PropFixture()
+    {
+        for (int attempt = 0; attempt < 4 && !ui.finished(); ++attempt) {
+            HWND newest = ui.open_sheet();
+            if (newest == nullptr)
+                break;
+            ui.close(newest);
+        }
+    }
 
     // Opens the Properties window: General, then the provider's pages; returns the sheet.
     HWND OpenDeviceSheet()
