@@ -39,6 +39,9 @@ private:
     wpa_ctrl* m_control;
 };
 
+// The folder that holds the daemon's control sockets.
+std::string folder_of(const std::string& socket_path) { return socket_path.substr(0, socket_path.rfind('/')); }
+
 std::string group_name(gid_t gid)
 {
     const group* entry = ::getgrgid(gid);
@@ -114,7 +117,7 @@ public:
             return {nullptr, unseen(socket_path)};
         // A socket found is looked at again once its folder is watched, so that no change after
         // that look goes unheard; a missing one costs no watch.
-        m_folder.watch(socket_path.substr(0, socket_path.rfind('/')));
+        m_folder.watch(folder_of(socket_path));
         if (::stat(socket_path.c_str(), &status) != 0)
             return {nullptr, unseen(socket_path)};
         if (!S_ISSOCK(status.st_mode))
@@ -154,7 +157,7 @@ private:
     {
         if (errno != EACCES)
             return "missing";
-        const std::string folder = socket_path.substr(0, socket_path.rfind('/'));
+        const std::string folder = folder_of(socket_path);
         struct stat status {};
         const std::string group = ::stat(folder.c_str(), &status) == 0 ? group_name(status.st_gid) : "?";
         return "permission denied: the user is not in its group " + group;
