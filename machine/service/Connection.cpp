@@ -33,12 +33,6 @@ bool Connection::open(const std::filesystem::path& socket)
     return true;
 }
 
-bool Connection::quiet() const
-{
-    pollfd fd{m_fd, POLLIN, 0};
-    return m_fd >= 0 && poll(&fd, 1, 0) == 0;
-}
-
 void Connection::close()
 {
     if (m_fd >= 0)

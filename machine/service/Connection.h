@@ -22,9 +22,6 @@ public:
     bool open(const std::filesystem::path& socket);
     void close();
     bool is_open() const { return m_fd >= 0; }
-    // True while nothing has come unasked: the service is still there (it sends nothing but
-    // answers, so anything readable between exchanges is its end). Never waits.
-    bool quiet() const;
 
     // Sends `message` and waits at most `timeout_ms` for the answer. Nothing when the
     // connection failed or timed out; the connection is closed then.

@@ -134,7 +134,7 @@ const RemoteMachine::Held* RemoteMachine::held(std::string_view key, std::uint64
 {
     const auto it = m_held.find(key);
     if (it == m_held.end() || it->second.generation != m_shared->generation() || now_ms >= it->second.hold.until_ms ||
-        !m_connection.quiet())
+        !m_shared->serving() || !m_connection.is_open())
         return nullptr;
     return &it->second;
 }

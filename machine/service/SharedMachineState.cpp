@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/futex.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +14,7 @@ namespace machine::service {
 
 namespace {
 
-constexpr std::uint64_t kMagic = 0x5a45504852414731ull;  // "ZEPHRAG1"
+constexpr std::uint64_t kMagic = 0x5a45504852414732ull;  // "ZEPHRAG2"
 
 struct Entry {
     std::uint64_t ticket;
@@ -33,6 +35,20 @@ struct Ring {
     Entry entries[SharedMachineState::kRingEntries];
 };
 
+// Makes `life` a robust lock shared between processes and takes it. Fails where the system
+// cannot mark a robust lock whose holder ended: without that mark nothing shows a killed service.
+bool hold_life(pthread_mutex_t& life)
+{
+    pthread_mutexattr_t attributes;
+    if (pthread_mutexattr_init(&attributes) != 0)
+        return false;
+    const bool made = pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED) == 0 &&
+                      pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST) == 0 &&
+                      pthread_mutex_init(&life, &attributes) == 0;
+    pthread_mutexattr_destroy(&attributes);
+    return made && pthread_mutex_lock(&life) == 0;
+}
+
 std::int64_t steady_ns()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -47,6 +63,9 @@ struct SharedMachineState::Layout {
     std::atomic<std::uint64_t> generation;
     // Orders the requests of all programs.
     std::atomic<std::uint64_t> tickets;
+    // Held by the service while it serves. Robust: when the thread that holds it ends, the
+    // system writes its end into the lock's word, which programs read without taking it.
+    pthread_mutex_t life;
     Ring rings[kSlots];
 };
 
@@ -60,6 +79,11 @@ SharedMachineState::SharedMachineState(int fd, Layout* layout, std::filesystem::
 
 SharedMachineState::~SharedMachineState()
 {
+    // Let go while the lock is still mapped, so that the thread's list of robust locks does not
+    // keep its address. From another thread this fails, and the lock stays marked as held by
+    // that thread until it ends: programs see the file as served until then, as its socket is.
+    if (!m_owned.empty())
+        pthread_mutex_unlock(&m_layout->life);
     munmap(m_layout, sizeof(Layout));
     ::close(m_fd);
     if (!m_owned.empty())
@@ -84,6 +108,12 @@ std::unique_ptr<SharedMachineState> SharedMachineState::create(const std::filesy
     // The file is zeros: every ring empty, generation 0. The magic goes last.
     auto* layout = static_cast<Layout*>(memory);
     layout->clock_start_ns = clock_start_ns;
+    if (!hold_life(layout->life)) {
+        munmap(memory, sizeof(Layout));
+        ::close(fd);
+        ::unlink(path.c_str());
+        return nullptr;
+    }
     std::atomic_ref<std::uint64_t>(layout->magic).store(kMagic, std::memory_order_release);
     return std::unique_ptr<SharedMachineState>(new SharedMachineState(fd, layout, path));
 }
@@ -110,6 +140,14 @@ std::unique_ptr<SharedMachineState> SharedMachineState::open(const std::filesyst
         return nullptr;
     }
     return std::unique_ptr<SharedMachineState>(new SharedMachineState(fd, layout, {}));
+}
+
+bool SharedMachineState::serving() const
+{
+    // The lock's word holds its holder's thread id; when the holder ends, the system clears the
+    // id and sets the owner-died bit. A lock let go of is zero.
+    const int word = std::atomic_ref<int>(m_layout->life.__data.__lock).load(std::memory_order_acquire);
+    return (word & FUTEX_TID_MASK) != 0 && (word & FUTEX_OWNER_DIED) == 0;
 }
 
 std::uint64_t SharedMachineState::generation() const

@@ -4,8 +4,10 @@
 // by the service after every change of the machine (before the caller that made it is
 // answered), the start of the machine's clock, and for each program a ring of the device
 // requests it answered itself, which the service adds to the driver's log before it handles
-// anything else. Only atomics cross the processes, never a lock: a program or a service that
-// is killed leaves nothing held.
+// anything else. Only atomics cross the processes: no program ever takes a lock, so a program
+// that is killed leaves nothing held. The service holds one robust lock for as long as it
+// serves; the system marks it when the service ends, however it ends, so that a program sees
+// from memory alone that what it kept no longer holds.
 
 #include <atomic>
 #include <cstdint>
@@ -34,6 +36,8 @@ public:
     SharedMachineState(const SharedMachineState&) = delete;
     SharedMachineState& operator=(const SharedMachineState&) = delete;
 
+    // True while the service that made the file serves: it has neither ended nor been killed.
+    bool serving() const;
     std::uint64_t generation() const;
     void bump();
     // The machine's clock as the service reads it, in milliseconds since the machine started.
