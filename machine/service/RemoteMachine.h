@@ -13,11 +13,11 @@
 #include <any>
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -115,7 +115,12 @@ private:
     std::optional<std::string> m_windows_directory;
     std::unique_ptr<SharedMachineState> m_shared;
     std::uint32_t m_slot = 0;
-    std::map<std::string, Held, std::less<>> m_held;
+    // Looked up by the key built in m_key, without making a string of it.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, Held, KeyHash, std::equal_to<>> m_held;
     // The name of the call being made, built in place (a key names at most one call at a time).
     std::string m_key;
 };
