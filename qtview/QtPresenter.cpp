@@ -90,9 +90,6 @@ std::vector<BoxButton> ButtonsOfBox(UINT type)
 
 QtPresenter::QtPresenter()
 {
-    m_deadline_timer.setSingleShot(true);
-    m_deadline_timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_deadline_timer, &QTimer::timeout, [this] { m_timed_out = true; });
     QCoreApplication::instance()->installEventFilter(&m_key_input);
     InstallRasterAccessibility();
     // Owner-drawn pictures are drawn at the density of the sharpest screen, whole pixels.
@@ -433,15 +430,14 @@ void QtPresenter::wait_for_events(std::uint64_t deadline_ms)
     }
     // One timer for every wait: a new QObject and timer registration on each tick cost more
     // than the tick itself.
-    m_timed_out = false;
     if (deadline_ms != std::numeric_limits<std::uint64_t>::max())
         m_deadline_timer.start(static_cast<int>(std::min<std::uint64_t>(deadline_ms - now, INT_MAX)));
     // Asleep in Qt's event wait until the timer, user input, or an answered box wakes us.
-    while (!m_timed_out && m_inputs.empty() && !m_wake)
+    while (!m_deadline_timer.came() && m_inputs.empty() && !m_wake)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    const bool timed_out = m_deadline_timer.came();
     m_deadline_timer.stop();
     m_wake = false;
-    const bool timed_out = m_timed_out;
     // A virtual clock jumps to the deadline; a real one is there already.
     if (timed_out)
         platform::WaitUntil(deadline_ms);

@@ -9,10 +9,9 @@
 #include <set>
 #include <utility>
 
-#include <QTimer>
-
 #include "framework/Presenter.h"
 #include "framework/Window.h"
+#include "qtview/DeadlineTimer.h"
 #include "qtview/InputQueue.h"
 #include "qtview/KeyInput.h"
 #include "qtview/SignalWake.h"
@@ -78,8 +77,7 @@ private:
     bool m_layout_changed = true;
     bool m_tools_changed = true;
     bool m_wake = false;
-    QTimer m_deadline_timer;
-    bool m_timed_out = false;
+    DeadlineTimer m_deadline_timer;
     SignalWake m_signal_wake{[this] { m_wake = true; }};
     KeyInput m_key_input{[this](const QWidget* widget) { return window_of(widget); }, m_inputs};
 };
