@@ -23,7 +23,9 @@ namespace machine::service {
 class SharedMachineState {
 public:
     static constexpr std::uint32_t kSlots = 16;
-    static constexpr std::uint32_t kRingEntries = 128;
+    // A full ring sends the next request to the service, which empties it: an idle tray fills
+    // 512 entries in about three minutes.
+    static constexpr std::uint32_t kRingEntries = 512;
     // A logged request's bytes past its record header; a longer one goes to the service.
     static constexpr std::uint32_t kLoggedDataBytes = 96;
 
