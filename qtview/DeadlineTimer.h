@@ -28,8 +28,10 @@ public:
 protected:
     void timerEvent(QTimerEvent* event) override
     {
-        if (event->timerId() != m_timer.timerId())
-            return QObject::timerEvent(event);
+        if (event->timerId() != m_timer.timerId()) {
+            QObject::timerEvent(event);
+            return;
+        }
         m_timer.stop();
         m_came = true;
     }

@@ -144,8 +144,9 @@ std::unique_ptr<SharedMachineState> SharedMachineState::open(const std::filesyst
 
 bool SharedMachineState::serving() const
 {
-    // The lock's word holds its holder's thread id; when the holder ends, the system clears the
-    // id and sets the owner-died bit. A lock let go of is zero.
+    // The lock's word (glibc keeps the futex word first in its mutex) holds its holder's thread
+    // id; when the holder ends, the system clears the id and sets the owner-died bit. A lock let
+    // go of is zero.
     const int word = std::atomic_ref<int>(m_layout->life.__data.__lock).load(std::memory_order_acquire);
     return (word & FUTEX_TID_MASK) != 0 && (word & FUTEX_OWNER_DIED) == 0;
 }
