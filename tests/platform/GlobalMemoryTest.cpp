@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/GlobalMemory.h"
 #include "platform/Kernel.h"
+#include "platform/OpenHandles.h"
 #include "support/MachineFixture.h"
 
 TEST(GlobalMemory, MovableBlockLifeCycle)
@@ -35,4 +38,26 @@ TEST(GlobalMemory, InjectedAllocationFailure)
     EXPECT_EQ(GlobalAlloc(GPTR, 16), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
     GlobalFree(first);
+}
+
+// A freed block's memory may serve the next allocation: it comes zeroed and only as large as asked.
+TEST(GlobalMemory, ABlockAfterAFreedOneStartsZeroedAtItsOwnSize)
+{
+    zephra_test::MachineFixture f;
+    HGLOBAL first = GlobalAlloc(GPTR, 64);
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 0xAB, 64);
+    ASSERT_EQ(GlobalFree(first), nullptr);
+
+    HGLOBAL second = GlobalAlloc(GPTR, 32);
+    ASSERT_NE(second, nullptr);
+    const auto* bytes = static_cast<const BYTE*>(second);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(bytes[i], 0) << "byte " << i;
+    EXPECT_EQ(GlobalSize(second), 32u);
+    EXPECT_EQ(platform::GlobalBytesFrom(bytes), 32u);
+    EXPECT_EQ(platform::AllocatedBlockCount(), 1u);
+    GlobalFree(second);
+    EXPECT_EQ(GlobalFree(first), first);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
