@@ -25,7 +25,10 @@ std::int64_t steady_ns()
 }
 }  // namespace
 
-RealClock::RealClock() : m_start_ns(steady_ns())
+// Started on a whole millisecond of the steady clock, so that the tick count turns with the
+// steady clock's milliseconds: a wait on timers that keep the steady clock (Qt's) can end
+// exactly when a tick count comes.
+RealClock::RealClock() : m_start_ns(steady_ns() / 1'000'000 * 1'000'000)
 {
     // A self-pipe lets wake() interrupt a wait from a signal handler or another thread.
     if (pipe2(m_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)

@@ -432,11 +432,12 @@ void QtPresenter::wait_for_events(std::uint64_t deadline_ms)
     // than the tick itself.
     if (deadline_ms != std::numeric_limits<std::uint64_t>::max())
         m_deadline_timer.start(static_cast<int>(std::min<std::uint64_t>(deadline_ms - now, INT_MAX)));
+    else
+        m_deadline_timer.stop();
     // Asleep in Qt's event wait until the timer, user input, or an answered box wakes us.
     while (!m_deadline_timer.came() && m_inputs.empty() && !m_wake)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     const bool timed_out = m_deadline_timer.came();
-    m_deadline_timer.stop();
     m_wake = false;
     // A virtual clock jumps to the deadline; a real one is there already.
     if (timed_out)
