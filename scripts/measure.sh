@@ -9,7 +9,12 @@
 # The same program with --floor (a tray icon and an empty 1 s timer, nothing else) shows what
 # any Qt tray program costs here: the floor under zephra's tray figures.
 #
-#   scripts/measure.sh [--idle SECONDS] [--rounds N]     (defaults: 60 s, 3 rounds)
+#   scripts/measure.sh [--idle SECONDS] [--rounds N] [--vs DIR]     (defaults: 60 s, 3 rounds)
+#
+# --vs DIR also runs the tray of another build in each round, beside this one's: DIR holds its
+# programs and libraries, as a build's bin/ folder does (a copy of it, made before a change).
+# A change of a few tenths of a millisecond a minute shows there, where it is lost in the
+# difference between one run of this script and the next.
 #
 # Not part of the tests. Installs what it needs first (scripts/install-deps.sh --measure).
 set -euo pipefail
@@ -17,11 +22,13 @@ cd "$(dirname "$0")/.."
 
 idle=60
 rounds=3
+vs=
 while [ $# -gt 0 ]; do
   case "$1" in
     --idle) idle="$2"; shift 2 ;;
     --rounds) rounds="$2"; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    --vs) vs="$(cd "$2" && pwd)"; shift 2 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -155,6 +162,9 @@ for round in $(seq "$rounds"); do
   measure floor "$round" "$tray_display" 0 "$baseline" --floor & jobs_of_round+=($!); sleep "$stagger"
   measure tray "$round" "$tray_display" 0 "$zephra" & jobs_of_round+=($!); sleep "$stagger"
   measure tray-in-process "$round" "$tray_display" 0 "$zephra" --in-process & jobs_of_round+=($!); sleep "$stagger"
+  if [ -n "$vs" ]; then
+    measure tray-vs "$round" "$tray_display" 0 env LD_LIBRARY_PATH="$vs" "$vs/zephra" & jobs_of_round+=($!); sleep "$stagger"
+  fi
   for i in "${!pages[@]}"; do
     measure "window-$i" "$round" "$plain_display" "$i" "$zephra" & jobs_of_round+=($!); sleep "$stagger"
   done
@@ -196,6 +206,10 @@ echo "|---|---|---|---|---|---|---|"
 row tray "zephra, tray only" 3 "tray icon"
 row tray-service "zephra-machine, serving the tray" 3 "-"
 row tray-in-process "zephra --in-process, tray only" 3 "tray icon"
+if [ -n "$vs" ]; then
+  row tray-vs "zephra of $vs, tray only" 3 "tray icon"
+  row tray-vs-service "zephra-machine of $vs, serving its tray" 3 "-"
+fi
 for i in "${!pages[@]}"; do
   row "window-$i" "zephra, no tray, window on ${pages[$i]}" 4 window
 done
@@ -227,6 +241,12 @@ goal "tray with its service: context switches at most 1.5 x the floor's" "$tray_
 goal "tray: RSS at most 3 MB above the floor's" "$(med tray 7)" "$(scaled_limit "$floor_rss" 1 3072)" MB 1024
 goal "window on Connection Status with its service: CPU at most 0.25 x the baseline's" "$status_cpu" "$(scaled_limit "$base_cpu" 0.25)" ms 1000
 goal "window on Statistics: CPU at most 0.25 x the baseline's" "$(med window-3 9)" "$(scaled_limit "$base_cpu" 0.25)" ms 1000
+if [ -n "$vs" ]; then
+  vs_cpu=$(sum "$(med tray-vs 9)" "$(med tray-vs-service 9)")
+  echo
+  printf 'Tray with its service, CPU per %s s: this build %s ms, the build in %s %s ms (%s).\n' "$idle" \
+    "$(scaled "$tray_cpu" 1000 '%.1f')" "$vs" "$(scaled "$vs_cpu" 1000 '%.1f')" "$(ratio "$tray_cpu" "$vs_cpu")"
+fi
 
 # The snapshots, which run the machine's clock in virtual time: wall time of the whole run,
 # the median of the rounds (the goal: well under 2 s each).
