@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Zephra needs on Debian 12. Safe to run again.
 # With --measure also what scripts/measure.sh runs the programs on: a virtual X server, a tray
-# host and the X tools it waits on the display with. With --fuzz also clang and its runtime,
+# host and the X tools it waits on the display with, and the profiler scripts/tick-functions.sh
+# runs them under. With --fuzz also clang and its runtime,
 # which scripts/fuzz.sh builds the libFuzzer targets with. With --a11y also what the screen
 # reader test reads the program with: a virtual X server, a session bus, the accessibility
 # bus and the system Python's AT-SPI module. With --package also what `cpack -G DEB` needs
@@ -20,11 +21,11 @@ packages=(
   qt6-base-dev qt6-wayland libgl1-mesa-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   desktop-file-utils appstream dpkg-dev
-  libnl-genl-3-dev libwpa-client-dev
+  libnl-genl-3-dev libwpa-client-dev lld
 )
 for option in "$@"; do
   case "$option" in
-    --measure) packages+=(xvfb trayer x11-utils) ;;
+    --measure) packages+=(xvfb trayer x11-utils valgrind) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --a11y) packages+=(xvfb dbus-daemon at-spi2-core python3-pyatspi) ;;
     --package) packages+=(file) ;;

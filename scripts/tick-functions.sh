@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Writes cmake/tick-functions.txt: the program's own functions that run while it idles, as the
+# linker names them. The build lays them out first and side by side in each binary (see
+# cmake/Zephra.cmake), so that a tick once a second, which finds the caches cold, reads its code
+# from a few pages instead of from dozens.
+#
+# Runs the window on Statistics and the default tray (on a virtual X display, with a tray host
+# for the tray) under callgrind, each for SECONDS after it settles, and lists every function of
+# the project's binaries that ran, in the order first met: the tray's first. A list that has gone stale after
+# a change only loses some of the gain; run this again after changing what a tick runs.
+#
+#   scripts/tick-functions.sh [SECONDS]      (default 10)
+#
+# Not part of the tests. Installs what it needs first (scripts/install-deps.sh --measure).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-10}
+settle=14      # under callgrind a program takes some seconds to start and open its window
+
+scripts/install-deps.sh --measure
+cmake -S . -B build >/dev/null
+cmake --build build -j2 --target zephra zephra-machine >/dev/null
+bin=$(cd build/bin && pwd)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zephra-tick.XXXXXX")
+started=()
+cleanup() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+n=90
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+started+=($!)
+for _ in $(seq 100); do DISPLAY=":$n" xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+
+# profile NAME [ENV...]: callgrind of zephra, counting only the idle SECONDS after it settled.
+profile() {
+  local name=$1
+  shift
+  mkdir -p "$work/$name/run" "$work/$name/state"
+  chmod 700 "$work/$name/run"
+  env DISPLAY=":$n" QT_XCB_GL_INTEGRATION=none XDG_RUNTIME_DIR="$work/$name/run" XDG_STATE_HOME="$work/$name/state" \
+    "$@" valgrind --tool=callgrind --demangle=no --instr-atstart=no --callgrind-out-file="$work/$name.out" \
+    "$bin/zephra" >"$work/$name.log" 2>&1 &
+  local pid=$!
+  started+=("$pid")
+  sleep "$settle"
+  callgrind_control --instr=on "$pid" >/dev/null 2>&1
+  sleep "$seconds"
+  callgrind_control --dump "$pid" >/dev/null 2>&1
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+# The window first: with no tray on the display, the program opens it at start.
+profile statistics ZEPHRA_MEASURE_T0="$(date +%s%N)" ZEPHRA_MEASURE_PAGE=3
+DISPLAY=":$n" trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 24 \
+  >"$work/trayer.log" 2>&1 &
+started+=($!)
+sleep 1
+profile tray
+
+# A callgrind file names an object or function once, as "ob=(id) name", and by "(id)" after.
+# A cost line follows its "fn=" line; the line after "calls=" is a call's, not the function's.
+# Only the dump taken while idle ($name.out.1): the file written at exit also holds the teardown.
+dumps=("$work/tray.out.1" "$work/statistics.out.1")
+awk -v ours="^$bin/" '
+  FNR == 1 { delete ob_name; delete fn_name; ob = ""; fn = ""; in_call = 0 }
+  match($0, /^(ob|cob|fn|cfn)=\([0-9]+\)/) {
+    kind = substr($0, 1, index($0, "=") - 1)
+    id = substr($0, RSTART + length(kind) + 1, RLENGTH - length(kind) - 1)
+    name = substr($0, RLENGTH + 2)
+    if (kind ~ /ob$/) { if (name != "") ob_name[id] = name; if (kind == "ob") ob = ob_name[id] }
+    else { if (name != "") fn_name[id] = name; if (kind == "fn") fn = fn_name[id] }
+    next
+  }
+  /^calls=/ { in_call = 1; next }
+  /^[0-9+*-]/ {
+    if (in_call) { in_call = 0; next }
+    if ($2 > 0 && ob ~ ours) {
+      f = fn
+      sub(/'"'"'[0-9]+$/, "", f)          # a recursive call level, not a name
+      if (f ~ /^(_Z|[A-Za-z_][A-Za-z0-9_]*$)/ && !(f in listed)) { listed[f] = 1; print f }
+    }
+  }' "${dumps[@]}" >"$work/functions.txt"
+[ -s "$work/functions.txt" ] || { echo "tick-functions.sh: no function of the program ran" >&2; exit 1; }
+cp "$work/functions.txt" cmake/tick-functions.txt
+echo "cmake/tick-functions.txt: $(wc -l <cmake/tick-functions.txt) functions" >&2
