@@ -48,38 +48,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_display() {
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  echo "$n"
-}
-
-# Starts an X server on a free display and waits until it answers; sets started_display to its
-# name. Not run in a subshell, so that the server's process is stopped on exit with the rest.
-start_display() {
-  local n
-  n=$(free_display)
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb-$n.log" 2>&1 &
-  started+=($!)
-  for _ in $(seq 100); do
-    DISPLAY=":$n" xprop -root >/dev/null 2>&1 && { started_display=":$n"; return; }
-    sleep 0.1
-  done
-  echo "measure.sh: Xvfb :$n did not start" >&2
-  exit 1
-}
-
+source scripts/virtual-display.sh
 start_display
 tray_display=$started_display
 start_display
 plain_display=$started_display
-DISPLAY=$tray_display trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 24 \
-  >"$work/trayer.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do
-  DISPLAY=$tray_display xwininfo -root -children 2>/dev/null | grep -q '"panel"' && break
-  sleep 0.1
-done
+start_tray_host "$tray_display"
 
 now_ns() { date +%s%N; }
 

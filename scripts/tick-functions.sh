@@ -4,10 +4,11 @@
 # cmake/Zephra.cmake), so that a tick once a second, which finds the caches cold, reads its code
 # from a few pages instead of from dozens.
 #
-# Runs the window on Statistics and the default tray (on a virtual X display, with a tray host
-# for the tray) under callgrind, each for SECONDS after it settles, and lists every function of
-# the project's binaries that ran, in the order first met: the tray's first. A list that has gone stale after
-# a change only loses some of the gain; run this again after changing what a tick runs.
+# Runs the default tray (on a virtual X display with a tray host) and the window on Statistics
+# (on one without) under callgrind, each for SECONDS after it settles, and lists every function
+# of the project's binaries that ran, in the order first met: the tray's first. A list that has
+# gone stale after a change only loses some of the gain; run this again after changing what a
+# tick runs.
 #
 #   scripts/tick-functions.sh [SECONDS]      (default 10)
 #
@@ -28,23 +29,25 @@ started=()
 cleanup() {
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 
-n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do DISPLAY=":$n" xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+source scripts/virtual-display.sh
+start_display
+tray_display=$started_display
+start_display
+plain_display=$started_display
+start_tray_host "$tray_display"
 
-# profile NAME [ENV...]: callgrind of zephra, counting only the idle SECONDS after it settled.
+# profile NAME DISPLAY [ENV...]: callgrind of zephra, counting only the idle SECONDS after it
+# settled.
 profile() {
-  local name=$1
-  shift
+  local name=$1 display=$2
+  shift 2
   mkdir -p "$work/$name/run" "$work/$name/state"
   chmod 700 "$work/$name/run"
-  env DISPLAY=":$n" QT_XCB_GL_INTEGRATION=none XDG_RUNTIME_DIR="$work/$name/run" XDG_STATE_HOME="$work/$name/state" \
+  env DISPLAY="$display" QT_XCB_GL_INTEGRATION=none XDG_RUNTIME_DIR="$work/$name/run" XDG_STATE_HOME="$work/$name/state" \
     "$@" valgrind --tool=callgrind --demangle=no --instr-atstart=no --callgrind-out-file="$work/$name.out" \
     "$bin/zephra" >"$work/$name.log" 2>&1 &
   local pid=$!
@@ -56,13 +59,8 @@ profile() {
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
-# The window first: with no tray on the display, the program opens it at start.
-profile statistics ZEPHRA_MEASURE_T0="$(date +%s%N)" ZEPHRA_MEASURE_PAGE=3
-DISPLAY=":$n" trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 24 \
-  >"$work/trayer.log" 2>&1 &
-started+=($!)
-sleep 1
-profile tray
+profile tray "$tray_display"
+profile statistics "$plain_display" ZEPHRA_MEASURE_T0="$(date +%s%N)" ZEPHRA_MEASURE_PAGE=3
 
 # A callgrind file names an object or function once, as "ob=(id) name", and by "(id)" after.
 # A cost line follows its "fn=" line; the line after "calls=" is a call's, not the function's.

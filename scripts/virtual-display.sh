@@ -1,0 +1,30 @@
+# Virtual X displays for the scripts that run the programs as a user would (sourced, not run).
+# The sourcing script keeps its temporary folder in $work and the processes to stop on exit in
+# the array $started; both functions run in the caller's shell, not in a subshell, so that what
+# they start is stopped with the rest.
+
+# Starts an X server on a free display and waits until it answers; sets started_display to its
+# name.
+start_display() {
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb-$n.log" 2>&1 &
+  started+=($!)
+  for _ in $(seq 100); do
+    DISPLAY=":$n" xprop -root >/dev/null 2>&1 && { started_display=":$n"; return; }
+    sleep 0.1
+  done
+  echo "$(basename "$0"): Xvfb :$n did not start" >&2
+  exit 1
+}
+
+# Starts a system tray (trayer) on display $1 and waits until its panel is there.
+start_tray_host() {
+  DISPLAY=$1 trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 24 \
+    >"$work/trayer.log" 2>&1 &
+  started+=($!)
+  for _ in $(seq 100); do
+    DISPLAY=$1 xwininfo -root -children 2>/dev/null | grep -q '"panel"' && break
+    sleep 0.1
+  done
+}
