@@ -49,11 +49,7 @@ cleanup() {
 trap cleanup EXIT
 
 source scripts/virtual-display.sh
-start_display
-tray_display=$started_display
-start_display
-plain_display=$started_display
-start_tray_host "$tray_display"
+start_tray_and_plain_displays
 
 now_ns() { date +%s%N; }
 

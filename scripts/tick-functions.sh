@@ -34,11 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 source scripts/virtual-display.sh
-start_display
-tray_display=$started_display
-start_display
-plain_display=$started_display
-start_tray_host "$tray_display"
+start_tray_and_plain_displays
 
 # profile NAME DISPLAY [ENV...]: callgrind of zephra, counting only the idle SECONDS after it
 # settled.

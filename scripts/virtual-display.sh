@@ -28,3 +28,14 @@ start_tray_host() {
     sleep 0.1
   done
 }
+
+# Starts the two displays the programs run on as a user sees them: tray_display, with a system
+# tray, where the program shows its icon, and plain_display, without one, where it opens its
+# window at start.
+start_tray_and_plain_displays() {
+  start_display
+  tray_display=$started_display
+  start_display
+  plain_display=$started_display
+  start_tray_host "$tray_display"
+}
