@@ -44,6 +44,12 @@ QFont FontOf(const LOGFONT& log)
         font.setBold(true);
     font.setItalic(log.lfItalic != 0);
     font.setUnderline(log.lfUnderline != 0);
+    // A dialog's texts are short and mostly Latin: without a shaping pass for the scripts that
+    // need none, a reading that changes each second is laid out by a cmap lookup instead of a
+    // trip through the shaper, whose code is cold by the next second. Scripts that need shaping
+    // still get it; what is lost is ligatures and the kerning a font keeps only in its layout
+    // tables, which a dialog's short texts hardly show (a pixel here and there).
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
