@@ -1,7 +1,9 @@
 // The yardstick of scripts/measure.sh: about the least a Qt 6 program of this kind does. A tray
 // icon and a window of five tabs; once a second one label's text and the tray's tip and
 // picture change. With --floor, the least any Qt tray program costs: the tray icon alone and a
-// 1 s timer that does nothing. With ZEPHRA_MEASURE_T0 set (launch time, nanoseconds of the
+// 1 s timer that does nothing. With --repaint-floor, the least any Qt window that shows a change
+// each second costs: a window of the baseline's size whose one small box is repainted a second,
+// its pixels sent to the display in the request as zephra's windows send them. With ZEPHRA_MEASURE_T0 set (launch time, nanoseconds of the
 // real-time clock) it prints "zephra-measure: tray-icon MS" and "... window MS" when each is
 // first on screen, as zephra does.
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QColor>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -89,6 +92,41 @@ int RunFloor(QApplication& application)
     return QApplication::exec();
 }
 
+// A box that paints itself in one colour, the next one each time it is repainted.
+class ChangingBox final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++m_paints;
+        QPainter(this).fillRect(rect(), QColor::fromHsv(m_paints * 37 % 360, 200, 200));
+    }
+
+private:
+    int m_paints = 0;
+};
+
+int RunRepaintFloor(QApplication& application)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Qt repaint floor"));
+    window.resize(420, 360);
+    auto* box = new ChangingBox(&window);
+    box->setGeometry(10, 10, 40, 12);
+    box->setAttribute(Qt::WA_OpaquePaintEvent);
+
+    ExposeWatcher watcher(&window);
+    application.installEventFilter(&watcher);
+    window.show();
+
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, box, qOverload<>(&QWidget::update));
+    timer.start(1000);
+    return QApplication::exec();
+}
+
 int RunBaseline(QApplication& application)
 {
     QTabWidget window;
@@ -128,7 +166,12 @@ int RunBaseline(QApplication& application)
 int main(int argc, char** argv)
 {
     const bool floor = argc > 1 && std::strcmp(argv[1], "--floor") == 0;
+    const bool repaint_floor = argc > 1 && std::strcmp(argv[1], "--repaint-floor") == 0;
+    if (repaint_floor)
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    if (repaint_floor)
+        return RunRepaintFloor(application);
     return floor ? RunFloor(application) : RunBaseline(application);
 }

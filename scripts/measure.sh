@@ -7,7 +7,9 @@
 # read from /proc. Medians over the rounds, with the ratio to the baseline. The machine service
 # that a program starts on demand is measured beside it; the tray also runs with --in-process.
 # The same program with --floor (a tray icon and an empty 1 s timer, nothing else) shows what
-# any Qt tray program costs here: the floor under zephra's tray figures.
+# any Qt tray program costs here: the floor under zephra's tray figures. With --repaint-floor (a
+# window that repaints one small box a second) it shows what any Qt window costs that shows a
+# change each second: the floor under zephra's window figures.
 #
 #   scripts/measure.sh [--idle SECONDS] [--rounds N] [--vs DIR]     (defaults: 60 s, 3 rounds)
 #
@@ -28,7 +30,7 @@ while [ $# -gt 0 ]; do
     --idle) idle="$2"; shift 2 ;;
     --rounds) rounds="$2"; shift 2 ;;
     --vs) vs="$(cd "$2" && pwd)"; shift 2 ;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
     *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -130,6 +132,7 @@ for round in $(seq "$rounds"); do
   jobs_of_round=()
   measure baseline "$round" "$tray_display" 0 "$baseline" & jobs_of_round+=($!); sleep "$stagger"
   measure floor "$round" "$tray_display" 0 "$baseline" --floor & jobs_of_round+=($!); sleep "$stagger"
+  measure repaint-floor "$round" "$plain_display" 0 "$baseline" --repaint-floor & jobs_of_round+=($!); sleep "$stagger"
   measure tray "$round" "$tray_display" 0 "$zephra" & jobs_of_round+=($!); sleep "$stagger"
   measure tray-in-process "$round" "$tray_display" 0 "$zephra" --in-process & jobs_of_round+=($!); sleep "$stagger"
   if [ -n "$vs" ]; then
@@ -188,6 +191,7 @@ row headless "zephra, headless" 5 "first line"
 row baseline "Qt 6 baseline (tray icon)" 3 "tray icon"
 row baseline "Qt 6 baseline (window)" 4 window
 row floor "Qt 6 floor (tray icon, empty 1 s timer)" 3 "tray icon"
+row repaint-floor "Qt 6 repaint floor (window, one small box repainted a second)" 4 window
 
 # The goals, each beside the figure it is measured against. The machine service's process is
 # counted with the program that started it.
@@ -211,6 +215,9 @@ goal "tray with its service: context switches at most 1.5 x the floor's" "$tray_
 goal "tray: RSS at most 3 MB above the floor's" "$(med tray 7)" "$(scaled_limit "$floor_rss" 1 3072)" MB 1024
 goal "window on Connection Status with its service: CPU at most 0.25 x the baseline's" "$status_cpu" "$(scaled_limit "$base_cpu" 0.25)" ms 1000
 goal "window on Statistics: CPU at most 0.25 x the baseline's" "$(med window-3 9)" "$(scaled_limit "$base_cpu" 0.25)" ms 1000
+echo
+printf 'Beside the window goals: a Qt window that repaints one small box a second costs %s ms per %s s (%s of the baseline).\n' \
+  "$(scaled "$(med repaint-floor 9)" 1000 '%.1f')" "$idle" "$(ratio "$(med repaint-floor 9)" "$base_cpu")"
 if [ -n "$vs" ]; then
   vs_cpu=$(sum "$(med tray-vs 9)" "$(med tray-vs-service 9)")
   echo
