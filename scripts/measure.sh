@@ -41,16 +41,8 @@ scripts/install-deps.sh --measure
 cmake -S . -B build >/dev/null
 cmake --build build -j2 --target zephra zephra-devmgr zephra-machine qt_baseline >/dev/null
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zephra-measure.XXXXXX")
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source scripts/virtual-display.sh
+start_work_folder measure
 start_tray_and_plain_displays
 
 now_ns() { date +%s%N; }

@@ -24,16 +24,8 @@ cmake -S . -B build >/dev/null
 cmake --build build -j2 --target zephra zephra-machine >/dev/null
 bin=$(cd build/bin && pwd)
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zephra-tick.XXXXXX")
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source scripts/virtual-display.sh
+start_work_folder tick
 start_tray_and_plain_displays
 
 # profile NAME DISPLAY [ENV...]: callgrind of zephra, counting only the idle SECONDS after it

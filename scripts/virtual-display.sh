@@ -1,7 +1,21 @@
 # Virtual X displays for the scripts that run the programs as a user would (sourced, not run).
-# The sourcing script keeps its temporary folder in $work and the processes to stop on exit in
-# the array $started; both functions run in the caller's shell, not in a subshell, so that what
-# they start is stopped with the rest.
+# The sourcing script calls start_work_folder first: its temporary folder is then $work, and the
+# processes in the array $started are stopped on exit. The functions run in the caller's shell,
+# not in a subshell, so that what they start is stopped with the rest.
+
+# Makes $work (a temporary folder named after $1) and the empty $started; on exit, stops what
+# was started and removes the folder.
+start_work_folder() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/zephra-$1.XXXXXX")
+  started=()
+  trap stop_started EXIT
+}
+
+stop_started() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
 
 # Starts an X server on a free display and waits until it answers; sets started_display to its
 # name.
