@@ -3,9 +3,9 @@
 // picture change. With --floor, the least any Qt tray program costs: the tray icon alone and a
 // 1 s timer that does nothing. With --repaint-floor, the least any Qt window that shows a change
 // each second costs: a window of the baseline's size whose one small box is repainted a second,
-// its pixels sent to the display in the request as zephra's windows send them. With ZEPHRA_MEASURE_T0 set (launch time, nanoseconds of the
-// real-time clock) it prints "zephra-measure: tray-icon MS" and "... window MS" when each is
-// first on screen, as zephra does.
+// its pixels sent to the display in the request as zephra's windows send them. With
+// ZEPHRA_MEASURE_T0 set (launch time, nanoseconds of the real-time clock) it prints
+// "zephra-measure: tray-icon MS" and "... window MS" when each is first on screen, as zephra does.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
