@@ -63,9 +63,11 @@ void FieldEdit::paintEvent(QPaintEvent* event)
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     const PanelLook look = look_of(panel);
+    QPoint offset;
+    QPaintDevice* target = redirected(&offset);
     if (m_backdrop.standing_in() && m_face.whole() && look == m_face_look) {
         m_backdrop.stood_in();
-        m_face.draw(event->region());
+        m_face.draw(event->region(), target, offset);
         m_face_shown = true;
         QLineEdit::paintEvent(event);
         m_face_shown = false;
@@ -75,8 +77,6 @@ void FieldEdit::paintEvent(QPaintEvent* event)
         m_face.forget();
         m_face_look = look;
     }
-    QPoint offset;
-    QPaintDevice* target = redirected(&offset);
     m_backdrop.paint_beneath(event->region(), target, offset);
     m_paint = {target, offset, event->region()};
     QLineEdit::paintEvent(event);

@@ -1,5 +1,6 @@
 #include "qtview/KeptBackdrop.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QPainter>
@@ -43,8 +44,26 @@ void KeptPixels::copy(const QRegion& painted, QPaintDevice* target, QPoint offse
     }
 }
 
-void KeptPixels::draw(const QRegion& painted)
+void KeptPixels::draw(const QRegion& painted, QPaintDevice* target, QPoint offset)
 {
+    // Into the window's backing store the pixels are copied as they are: a painter, set up to
+    // draw them unblended and clipped, costs more than the copy.
+    QPoint origin;
+    QImage* image = BackingImageOf(m_widget, target, offset, origin);
+    if (image != nullptr && image->format() == m_pixels.format() && image->devicePixelRatio() == m_pixels.devicePixelRatio()) {
+        const int ratio = static_cast<int>(image->devicePixelRatio());
+        const QRegion parts = painted & m_widget.rect();
+        const bool inside = std::all_of(parts.begin(), parts.end(), [&](const QRect& part) {
+            return image->rect().contains(QRect(part.topLeft() * ratio, part.size() * ratio).translated(origin));
+        });
+        if (inside) {
+            for (const QRect& part : parts) {
+                const QRect pixels(part.topLeft() * ratio, part.size() * ratio);
+                CopyPixels(m_pixels, pixels.topLeft(), *image, pixels.topLeft() + origin, pixels.size());
+            }
+            return;
+        }
+    }
     QPainter painter(&m_widget);
     painter.setClipRegion(painted);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -60,7 +79,7 @@ void KeptBackdrop::stand_in_for_next_paint()
 void KeptBackdrop::paint_beneath(const QRegion& painted, QPaintDevice* target, QPoint offset)
 {
     if (standing_in()) {
-        m_pixels.draw(painted);
+        m_pixels.draw(painted, target, offset);
         stood_in();
     } else {
         m_pixels.copy(painted, target, offset);

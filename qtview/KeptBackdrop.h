@@ -26,8 +26,9 @@ public:
     // Copies the `painted` part of the widget's area from where the paint goes (`target` and
     // `offset`, as the widget's redirected() tells them).
     void copy(const QRegion& painted, QPaintDevice* target, QPoint offset);
-    // Draws the kept pixels over the `painted` part, as they are.
-    void draw(const QRegion& painted);
+    // Draws the kept pixels over the `painted` part, as they are, where the paint goes (`target`
+    // and `offset`, as for copy()).
+    void draw(const QRegion& painted, QPaintDevice* target, QPoint offset);
     // All of the widget's area is kept.
     bool whole() const { return m_known == QRegion(m_widget.rect()); }
     void forget() { m_known = QRegion(); }
