@@ -4,6 +4,8 @@
 // 1 s timer that does nothing. With --repaint-floor, the least any Qt window that shows a change
 // each second costs: a window of the baseline's size whose one small box is repainted a second,
 // its pixels sent to the display in the request as zephra's windows send them. With
+// --text-floor, what Qt alone costs to show the readings zephra's Statistics page changes each
+// second: the same window with two labels and a read-only field whose texts change a second. With
 // ZEPHRA_MEASURE_T0 set (launch time, nanoseconds of the real-time clock) it prints
 // "zephra-measure: tray-icon MS" and "... window MS" when each is first on screen, as zephra does.
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -127,6 +130,37 @@ int RunRepaintFloor(QApplication& application)
     return QApplication::exec();
 }
 
+// Two rates and a signal level, new each second, as the Statistics page shows them.
+int RunTextFloor(QApplication& application)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Qt text floor"));
+    window.resize(420, 360);
+    auto* sent = new QLabel(&window);
+    sent->setGeometry(100, 150, 80, 16);
+    auto* received = new QLabel(&window);
+    received->setGeometry(100, 290, 80, 16);
+    auto* signal = new QLineEdit(&window);
+    signal->setGeometry(290, 40, 76, 22);
+    signal->setReadOnly(true);
+    signal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    ExposeWatcher watcher(&window);
+    application.installEventFilter(&watcher);
+    window.show();
+
+    int tick = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++tick;
+        sent->setText(QStringLiteral("%1 Kbps").arg(10 + tick * 37 % 50 + 0.01 * (tick % 100), 0, 'f', 2));
+        received->setText(QStringLiteral("%1 Kbps").arg(20 + tick * 13 % 50 + 0.01 * (tick % 97), 0, 'f', 2));
+        signal->setText(QString::number(-50 - tick % 9));
+    });
+    timer.start(1000);
+    return QApplication::exec();
+}
+
 int RunBaseline(QApplication& application)
 {
     QTabWidget window;
@@ -167,11 +201,14 @@ int main(int argc, char** argv)
 {
     const bool floor = argc > 1 && std::strcmp(argv[1], "--floor") == 0;
     const bool repaint_floor = argc > 1 && std::strcmp(argv[1], "--repaint-floor") == 0;
-    if (repaint_floor)
+    const bool text_floor = argc > 1 && std::strcmp(argv[1], "--text-floor") == 0;
+    if (repaint_floor || text_floor)
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     if (repaint_floor)
         return RunRepaintFloor(application);
+    if (text_floor)
+        return RunTextFloor(application);
     return floor ? RunFloor(application) : RunBaseline(application);
 }

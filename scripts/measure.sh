@@ -9,7 +9,9 @@
 # The same program with --floor (a tray icon and an empty 1 s timer, nothing else) shows what
 # any Qt tray program costs here: the floor under zephra's tray figures. With --repaint-floor (a
 # window that repaints one small box a second) it shows what any Qt window costs that shows a
-# change each second: the floor under zephra's window figures.
+# change each second: the floor under zephra's window figures. With --text-floor (the same window
+# with two labels and a read-only field whose texts change each second, as the Statistics page's
+# readings do) it shows what Qt alone costs to show that page's changing texts.
 #
 #   scripts/measure.sh [--idle SECONDS] [--rounds N] [--vs DIR]     (defaults: 60 s, 3 rounds)
 #
@@ -30,7 +32,7 @@ while [ $# -gt 0 ]; do
     --idle) idle="$2"; shift 2 ;;
     --rounds) rounds="$2"; shift 2 ;;
     --vs) vs="$(cd "$2" && pwd)"; shift 2 ;;
-    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
     *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -125,6 +127,7 @@ for round in $(seq "$rounds"); do
   measure baseline "$round" "$tray_display" 0 "$baseline" & jobs_of_round+=($!); sleep "$stagger"
   measure floor "$round" "$tray_display" 0 "$baseline" --floor & jobs_of_round+=($!); sleep "$stagger"
   measure repaint-floor "$round" "$plain_display" 0 "$baseline" --repaint-floor & jobs_of_round+=($!); sleep "$stagger"
+  measure text-floor "$round" "$plain_display" 0 "$baseline" --text-floor & jobs_of_round+=($!); sleep "$stagger"
   measure tray "$round" "$tray_display" 0 "$zephra" & jobs_of_round+=($!); sleep "$stagger"
   measure tray-in-process "$round" "$tray_display" 0 "$zephra" --in-process & jobs_of_round+=($!); sleep "$stagger"
   if [ -n "$vs" ]; then
@@ -184,6 +187,7 @@ row baseline "Qt 6 baseline (tray icon)" 3 "tray icon"
 row baseline "Qt 6 baseline (window)" 4 window
 row floor "Qt 6 floor (tray icon, empty 1 s timer)" 3 "tray icon"
 row repaint-floor "Qt 6 repaint floor (window, one small box repainted a second)" 4 window
+row text-floor "Qt 6 text floor (window, two labels and a read-only field changing their texts a second)" 4 window
 
 # The goals, each beside the figure it is measured against. The machine service's process is
 # counted with the program that started it.
@@ -210,6 +214,8 @@ goal "window on Statistics: CPU at most 0.25 x the baseline's" "$(med window-3 9
 echo
 printf 'Beside the window goals: a Qt window that repaints one small box a second costs %s ms per %s s (%s of the baseline).\n' \
   "$(scaled "$(med repaint-floor 9)" 1000 '%.1f')" "$idle" "$(ratio "$(med repaint-floor 9)" "$base_cpu")"
+printf 'Beside the Statistics goal: a Qt window whose two labels and read-only field change their texts each second costs %s ms per %s s (%s of the baseline).\n' \
+  "$(scaled "$(med text-floor 9)" 1000 '%.1f')" "$idle" "$(ratio "$(med text-floor 9)" "$base_cpu")"
 if [ -n "$vs" ]; then
   vs_cpu=$(sum "$(med tray-vs 9)" "$(med tray-vs-service 9)")
   echo
