@@ -20,6 +20,9 @@ void CopyPixels(const QImage& from, QPoint from_at, QImage& to, QPoint to_at, QS
         std::memcpy(to.scanLine(to_at.y() + y) + to_at.x() * to.depth() / 8,
                     from.constScanLine(from_at.y() + y) + from_at.x() * from.depth() / 8, bytes);
 }
+
+// The device pixels of the kept image that show `part` of the widget, at `ratio` of them a pixel.
+QRect DevicePixels(const QRect& part, int ratio) { return QRect(part.topLeft() * ratio, part.size() * ratio); }
 }  // namespace
 
 void KeptPixels::copy(const QRegion& painted, QPaintDevice* target, QPoint offset)
@@ -36,10 +39,10 @@ void KeptPixels::copy(const QRegion& painted, QPaintDevice* target, QPoint offse
         m_known = QRegion();
     }
     for (const QRect& part : painted & m_widget.rect()) {
-        const QRect pixels = QRect(part.topLeft() * ratio, part.size() * ratio).translated(origin);
-        if (!image->rect().contains(pixels))
+        const QRect pixels = DevicePixels(part, ratio);
+        if (!image->rect().contains(pixels.translated(origin)))
             continue;
-        CopyPixels(*image, pixels.topLeft(), m_pixels, pixels.topLeft() - origin, pixels.size());
+        CopyPixels(*image, pixels.topLeft() + origin, m_pixels, pixels.topLeft(), pixels.size());
         m_known += part;
     }
 }
@@ -54,11 +57,11 @@ void KeptPixels::draw(const QRegion& painted, QPaintDevice* target, QPoint offse
         const int ratio = static_cast<int>(image->devicePixelRatio());
         const QRegion parts = painted & m_widget.rect();
         const bool inside = std::all_of(parts.begin(), parts.end(), [&](const QRect& part) {
-            return image->rect().contains(QRect(part.topLeft() * ratio, part.size() * ratio).translated(origin));
+            return image->rect().contains(DevicePixels(part, ratio).translated(origin));
         });
         if (inside) {
             for (const QRect& part : parts) {
-                const QRect pixels(part.topLeft() * ratio, part.size() * ratio);
+                const QRect pixels = DevicePixels(part, ratio);
                 CopyPixels(m_pixels, pixels.topLeft(), *image, pixels.topLeft() + origin, pixels.size());
             }
             return;
