@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include <QApplication>
 #include <QColor>
@@ -111,54 +112,54 @@ private:
     int m_paints = 0;
 };
 
-int RunRepaintFloor(QApplication& application)
+// A window of the baseline's size, titled `title`: `fill` puts its widgets in it and returns what
+// to do once a second while it is shown.
+int RunWindow(QApplication& application, const char* title, const std::function<std::function<void()>(QWidget&)>& fill)
 {
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Qt repaint floor"));
+    window.setWindowTitle(QString::fromLatin1(title));
     window.resize(420, 360);
-    auto* box = new ChangingBox(&window);
-    box->setGeometry(10, 10, 40, 12);
-    box->setAttribute(Qt::WA_OpaquePaintEvent);
+    const std::function<void()> each_second = fill(window);
 
     ExposeWatcher watcher(&window);
     application.installEventFilter(&watcher);
     window.show();
 
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, box, qOverload<>(&QWidget::update));
+    QObject::connect(&timer, &QTimer::timeout, each_second);
     timer.start(1000);
     return QApplication::exec();
+}
+
+int RunRepaintFloor(QApplication& application)
+{
+    return RunWindow(application, "Qt repaint floor", [](QWidget& window) -> std::function<void()> {
+        auto* box = new ChangingBox(&window);
+        box->setGeometry(10, 10, 40, 12);
+        box->setAttribute(Qt::WA_OpaquePaintEvent);
+        return [box] { box->update(); };
+    });
 }
 
 // Two rates and a signal level, new each second, as the Statistics page shows them.
 int RunTextFloor(QApplication& application)
 {
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Qt text floor"));
-    window.resize(420, 360);
-    auto* sent = new QLabel(&window);
-    sent->setGeometry(100, 150, 80, 16);
-    auto* received = new QLabel(&window);
-    received->setGeometry(100, 290, 80, 16);
-    auto* signal = new QLineEdit(&window);
-    signal->setGeometry(290, 40, 76, 22);
-    signal->setReadOnly(true);
-    signal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    ExposeWatcher watcher(&window);
-    application.installEventFilter(&watcher);
-    window.show();
-
-    int tick = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++tick;
-        sent->setText(QStringLiteral("%1 Kbps").arg(10 + tick * 37 % 50 + 0.01 * (tick % 100), 0, 'f', 2));
-        received->setText(QStringLiteral("%1 Kbps").arg(20 + tick * 13 % 50 + 0.01 * (tick % 97), 0, 'f', 2));
-        signal->setText(QString::number(-50 - tick % 9));
+    return RunWindow(application, "Qt text floor", [](QWidget& window) -> std::function<void()> {
+        auto* sent = new QLabel(&window);
+        sent->setGeometry(100, 150, 80, 16);
+        auto* received = new QLabel(&window);
+        received->setGeometry(100, 290, 80, 16);
+        auto* signal = new QLineEdit(&window);
+        signal->setGeometry(290, 40, 76, 22);
+        signal->setReadOnly(true);
+        signal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return [sent, received, signal, tick = 0]() mutable {
+            ++tick;
+            sent->setText(QStringLiteral("%1 Kbps").arg(10 + tick * 37 % 50 + 0.01 * (tick % 100), 0, 'f', 2));
+            received->setText(QStringLiteral("%1 Kbps").arg(20 + tick * 13 % 50 + 0.01 * (tick % 97), 0, 'f', 2));
+            signal->setText(QString::number(-50 - tick % 9));
+        };
     });
-    timer.start(1000);
-    return QApplication::exec();
 }
 
 int RunBaseline(QApplication& application)
