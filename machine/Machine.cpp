@@ -25,12 +25,14 @@ std::string WindowsDirectoryName(const std::string& os)
 }
 
 // The system drive lives in the machine's state directory; a machine that keeps nothing
-// gets a temporary one.
+// gets a temporary one. A state directory that is not the user's alone gets none (its
+// registry says why): nothing is written there.
 std::filesystem::path DriveFolder(const MachineStorage& storage)
 {
     if (storage.directory.empty())
         return MakeTemporaryDriveFolder();
-    make_private_directory(storage.directory);
+    if (!open_state_directory(storage.directory).usable())
+        return {};
     return std::filesystem::path(storage.directory) / "drive-c";
 }
 

@@ -55,16 +55,22 @@ std::string host_machine_state_directory(const std::string& interface)
     return home.empty() || interface.empty() ? "" : home + "/host-" + interface;
 }
 
-bool make_private_directory(const std::string& directory)
+PrivateFolder open_state_directory(const std::string& directory)
 {
-    std::error_code error;
-    const std::filesystem::path path(directory);
-    if (!std::filesystem::exists(path, error)) {
-        std::filesystem::create_directories(path, error);
-        if (!error)
-            std::filesystem::permissions(path, std::filesystem::perms::owner_all, error);
+    std::filesystem::path path = std::filesystem::path(directory).lexically_normal();
+    if (!path.has_filename())
+        path = path.parent_path();
+    const std::filesystem::path parent = path.parent_path();
+    const std::string home = state_home();
+    std::error_code ignored;
+    if (!home.empty() && parent == std::filesystem::path(home).lexically_normal()) {
+        std::filesystem::create_directories(parent.parent_path(), ignored);
+        if (PrivateFolder machines = PrivateFolder::open(parent, true); !machines.usable())
+            return machines;
+    } else {
+        std::filesystem::create_directories(parent, ignored);
     }
-    return std::filesystem::is_directory(path, error);
+    return PrivateFolder::open(path, true);
 }
 
 }  // namespace machine

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "machine/PrivateFolder.h"
+
 namespace machine {
 
 // The directory of the machine a scenario file describes, or of the built-in machine when
@@ -13,9 +15,10 @@ std::string machine_state_directory(const std::string& scenario_file);
 // The directory of this computer's own machine for a wireless interface: "host-" and its name.
 std::string host_machine_state_directory(const std::string& interface);
 
-// Creates `directory` and its parents when it is missing, the directory itself private to
-// the user (0700): a machine's state holds WEP keys in clear. True when it is a directory.
-bool make_private_directory(const std::string& directory);
+// Opens `directory`, creating it and its parents when missing; the directory itself, and the
+// program's folder of machines when it lies in it, must be the user's alone (see PrivateFolder):
+// a machine's state holds WEP keys in clear, and its registry names the command a link runs.
+PrivateFolder open_state_directory(const std::string& directory);
 
 // A short, stable name for a path (16 hex digits), for files named after one.
 std::string path_code(const std::string& text);

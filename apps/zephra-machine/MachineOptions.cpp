@@ -93,7 +93,9 @@ const cli::Manual& MachineManual()
             "does, so that both see one adapter and one registry; their --in-process option keeps a machine of "
             "their own instead. The service listens on a socket in $XDG_RUNTIME_DIR/zephra/ that only its user can "
             "reach, keeps the machine's state in the machine's directory (as zephra(1) describes), and stops, "
-            "saving that state, once no program has been connected for a while, or at once on SIGTERM or SIGINT.",
+            "saving that state, once no program has been connected for a while, or at once on SIGTERM or SIGINT. "
+            "It does not start (exit status 1), saying why in one line, when either folder belongs to another "
+            "user, others may write to it, or it is a symbolic link.",
             "The ctl command reaches the service of the machine its options name (by default the built-in "
             "machine). It prints its answer for a person, or as JSON with --json, and exits with status 1 when "
             "no service runs or the machine refuses the change, 2 for a bad command line.",

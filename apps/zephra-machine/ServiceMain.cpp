@@ -8,6 +8,7 @@
 #include "machine/Machine.h"
 #include "machine/MessageSink.h"
 #include "machine/Scenario.h"
+#include "machine/StateDirectory.h"
 #include "machine/service/MachineService.h"
 #include "machine/service/ServiceEndpoint.h"
 #include "machine/service/ServiceStarter.h"
@@ -91,6 +92,10 @@ int RunService(const MachineOptions& options)
     const std::string directory = MachineDirectory(options);
     if (directory.empty())
         return Fail("neither XDG_STATE_HOME nor HOME is set: the machine has no directory to be kept in", 1);
+    // Its keys and settings are not the service's to give up: it keeps them in a folder of the
+    // user's alone, or not at all.
+    if (const machine::PrivateFolder state = machine::open_state_directory(directory); !state.usable())
+        return Fail(state.problem(), 1);
 
     const auto folder = machine::service::runtime_folder();
     if (const std::string problem = machine::service::prepare_runtime_folder(folder); !problem.empty())

@@ -120,6 +120,11 @@ const cli::Manual& ProgramManual()
             "LC_MESSAGES or LANG; its registry is kept in $XDG_STATE_HOME/zephra/host-IFACE/.",
             "The menu and login entries run zephra --auto: this computer's Wi-Fi when it has a wireless "
             "interface, else the simulated machine, saying which in one line on standard error.",
+            "A state or run-time folder (see FILES) that belongs to another user, that others may write to, or "
+            "that is a symbolic link is not used, and the program says so in one line naming the folder, its "
+            "owner and mode. A state folder then stops the program (exit status 2) rather than lose the "
+            "settings and keys kept there; without its run-time folder the program runs on: its windows in a "
+            "private folder of its own, where a second copy does not find them, and on a machine of its own.",
             "The options configure only the machine and how the program is shown, never the "
             "utility itself. A second copy started by the same user finds the first and ends.",
             "To start the utility at every login, copy @DATADIR@/zephra/autostart/zephra.desktop into "
@@ -142,7 +147,8 @@ const cli::Manual& ProgramManual()
              "file that can be read and compared, and its Windows directory."},
             {"$XDG_RUNTIME_DIR/zephra/",
              "Run-time files of the user's Zephra processes: one entry per open top-level window, by which a "
-             "second copy finds the first, and the socket of the machine service."},
+             "second copy finds the first, and the socket of the machine service; /tmp/zephra-UID/ when "
+             "XDG_RUNTIME_DIR is unset."},
             {"@PRIVATEDIR@/LangEN.DLL ... LangZH.DLL",
              "The six language libraries (English, Japanese, French, German, Korean, Chinese), beside the "
              "program; the machine's default language picks one."},
@@ -178,13 +184,22 @@ std::string SettleMachineChoice(Options& options, const char* program, machine::
     return "";
 }
 
+namespace {
+std::string StateDirectoryFor(const Options& options)
+{
+    if (!options.snapshot_folder.empty())
+        return "";
+    return !options.machine_dir.empty() ? options.machine_dir
+           : options.host               ? machine::host_machine_state_directory(options.interface)
+                                        : machine::machine_state_directory(options.scenario_file);
+}
+}  // namespace
+
 machine::MachineStorage MachineStorageFor(const Options& options)
 {
     if (!options.snapshot_folder.empty())
         return {};
-    std::string directory = !options.machine_dir.empty() ? options.machine_dir
-                            : options.host ? machine::host_machine_state_directory(options.interface)
-                                           : machine::machine_state_directory(options.scenario_file);
+    std::string directory = StateDirectoryFor(options);
     if (directory.empty())
         machine::standard_error().say(
             "zephra: neither XDG_STATE_HOME nor HOME is set; the machine's state is not kept");
@@ -193,11 +208,14 @@ machine::MachineStorage MachineStorageFor(const Options& options)
 
 std::string MachineDirProblem(const Options& options)
 {
-    if (options.machine_dir.empty() || !options.snapshot_folder.empty())
+    const std::string directory = StateDirectoryFor(options);
+    if (directory.empty())
         return "";
+    const machine::PrivateFolder folder = machine::open_state_directory(directory);
+    if (folder.state() == machine::PrivateFolder::State::Untrusted)
+        return folder.problem();
     // A folder that cannot keep the state would lose every change of the session unnoticed.
-    if (!machine::make_private_directory(options.machine_dir) ||
-        ::access(options.machine_dir.c_str(), R_OK | W_OK | X_OK) != 0)
+    if (!options.machine_dir.empty() && (!folder.usable() || ::faccessat(folder.fd(), ".", R_OK | W_OK | X_OK, 0) != 0))
         return "--machine-dir " + options.machine_dir + ": not a folder the machine's state can be kept in";
     return "";
 }

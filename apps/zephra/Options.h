@@ -49,8 +49,10 @@ machine::MachineStorage MachineStorageFor(const Options& options);
 // `files` is where the computer's interfaces are looked for.
 std::string SettleMachineChoice(Options& options, const char* program, machine::MessageSink& err,
                                 const machine::host::HostFiles& files = machine::host::HostFiles());
-// Why the folder --machine-dir names cannot keep the machine's state, made first when it is
-// missing; empty when it can, or when the state is not kept there.
+// Why the machine's state folder cannot be used, made first when it is missing: it is not the
+// user's alone (another user's, open to others' changes, a symbolic link), or --machine-dir
+// names no folder the state can be kept in. Empty when it can be used, or when nothing is kept.
+// The program then stops rather than run without the settings and keys the user kept.
 std::string MachineDirProblem(const Options& options);
 
 }  // namespace zephra_app

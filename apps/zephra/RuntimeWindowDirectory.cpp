@@ -7,8 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "framework/Window.h"
@@ -50,49 +50,45 @@ HWND ForeignHandle(int pid)
 
 fs::path RuntimeWindowDirectory::DefaultFolder() { return machine::service::runtime_folder(); }
 
-RuntimeWindowDirectory::RuntimeWindowDirectory(fs::path folder) : m_folder(std::move(folder)), m_pid(getpid())
+RuntimeWindowDirectory::RuntimeWindowDirectory(const fs::path& folder, machine::MessageSink& err) : m_pid(getpid())
 {
-    // Made when missing; one that is another user's cannot be written, and publishing fails.
-    machine::service::prepare_runtime_folder(m_folder);
+    m_folder = machine::service::open_runtime_folder(folder);
+    if (m_folder.usable())
+        return;
+    err.say("zephra: " + m_folder.problem());
+    m_folder = machine::PrivateFolder::make_temporary("zephra-windows");
+    m_folder_is_temporary = m_folder.usable();
 }
 
 RuntimeWindowDirectory::~RuntimeWindowDirectory()
 {
-    std::error_code ignored;
     for (HWND window : m_published)
-        fs::remove(EntryPath(window), ignored);
+        unlinkat(m_folder.fd(), EntryName(window).c_str(), 0);
+    if (m_folder_is_temporary) {
+        std::error_code ignored;
+        fs::remove_all(m_folder.path(), ignored);
+    }
 }
 
-fs::path RuntimeWindowDirectory::EntryPath(HWND window) const
+std::string RuntimeWindowDirectory::EntryName(HWND window) const
 {
-    return m_folder / (std::to_string(m_pid) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(window)));
+    return std::to_string(m_pid) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(window));
 }
 
 void RuntimeWindowDirectory::publish(HWND window)
 {
     const fw::Window* w = fw::FromHandle(window);
-    if (w == nullptr || w->is_child())
+    if (w == nullptr || w->is_child() || !m_folder.usable())
         return;
-    const fs::path entry = EntryPath(window);
-    fs::path temporary = entry;
-    temporary.replace_filename("." + entry.filename().string() + ".tmp");
-    if (!machine::write_file_text(temporary, w->class_name + '\n' + w->text))
-        return;
-    std::error_code error;
-    fs::rename(temporary, entry, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return;
-    }
-    m_published.insert(window);
+    if (machine::replace_file_text_at(m_folder.fd(), EntryName(window), w->class_name + '\n' + w->text, 0600))
+        m_published.insert(window);
 }
 
 void RuntimeWindowDirectory::withdraw(HWND window)
 {
     if (m_published.erase(window) == 0)
         return;
-    std::error_code ignored;
-    fs::remove(EntryPath(window), ignored);
+    unlinkat(m_folder.fd(), EntryName(window).c_str(), 0);
 }
 
 HWND RuntimeWindowDirectory::find_window(LPCSTR class_name, LPCSTR title)
@@ -100,18 +96,15 @@ HWND RuntimeWindowDirectory::find_window(LPCSTR class_name, LPCSTR title)
     if (HWND local = fw::LocalWindowDirectory().find_window(class_name, title))
         return local;
     const bool by_class = class_name != nullptr && !IS_INTRESOURCE(class_name);
-    std::error_code error;
-    for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    for (const std::string& name : m_folder.names()) {
         int pid = 0;
         if (name.front() == '.' || !ParseEntryName(name, pid) || pid == m_pid)
             continue;
         if (!ProcessAlive(pid)) {
-            std::error_code ignored;
-            fs::remove(it->path(), ignored);
+            unlinkat(m_folder.fd(), name.c_str(), 0);
             continue;
         }
-        const std::optional<std::string> entry = machine::read_file_text(it->path());
+        const std::optional<std::string> entry = machine::read_file_text_at(m_folder.fd(), name);
         if (!entry || entry->empty())
             continue;
         const std::size_t line_end = entry->find('\n');

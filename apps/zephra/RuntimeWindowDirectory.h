@@ -3,11 +3,16 @@
 // the first by its title. Each process keeps one file per top-level window in a per-user
 // folder (name: process id and window, content: class and title), written atomically and
 // removed when the window goes; entries of processes that have died are ignored and swept.
+// A folder that is not the user's alone (another user's, open to others, a symbolic link) is
+// neither written to nor read: the process says so and keeps its windows in a private folder
+// of its own, where no other copy finds them.
 
 #include <filesystem>
 #include <set>
 
 #include "framework/WindowDirectory.h"
+#include "machine/MessageSink.h"
+#include "machine/PrivateFolder.h"
 
 namespace zephra_app {
 
@@ -16,7 +21,9 @@ public:
     // $XDG_RUNTIME_DIR/zephra, else /tmp/zephra-<uid>: the machine service's folder too.
     static std::filesystem::path DefaultFolder();
 
-    explicit RuntimeWindowDirectory(std::filesystem::path folder);
+    // `err` hears, in one line, why `folder` is not used.
+    explicit RuntimeWindowDirectory(const std::filesystem::path& folder,
+                                    machine::MessageSink& err = machine::standard_error());
     ~RuntimeWindowDirectory() override;
     RuntimeWindowDirectory(const RuntimeWindowDirectory&) = delete;
     RuntimeWindowDirectory& operator=(const RuntimeWindowDirectory&) = delete;
@@ -30,9 +37,10 @@ public:
     HWND find_window(LPCSTR class_name, LPCSTR title) override;
 
 private:
-    std::filesystem::path EntryPath(HWND window) const;
+    std::string EntryName(HWND window) const;
 
-    std::filesystem::path m_folder;
+    machine::PrivateFolder m_folder;
+    bool m_folder_is_temporary = false;
     int m_pid;
     std::set<HWND> m_published;
 };

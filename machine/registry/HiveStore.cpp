@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -41,11 +39,11 @@ std::string utc_stamp()
 
 }  // namespace
 
-HiveStore::HiveStore(std::string directory) : m_directory(std::move(directory))
+HiveStore::HiveStore(std::string directory)
+    : m_directory(std::move(directory)), m_folder(open_state_directory(m_directory))
 {
-    m_ready = make_private_directory(m_directory);
-    if (!m_ready)
-        report("cannot use the state directory " + m_directory + "; the registry is not kept");
+    if (!m_folder.usable())
+        report(m_folder.problem() + "; the registry is not kept");
 }
 
 std::string HiveStore::file_path() const
@@ -54,8 +52,9 @@ std::string HiveStore::file_path() const
 }
 
 HiveStore::Lock::Lock(const HiveStore& store)
-    : m_fd(store.m_ready ? ::open((store.m_directory + "/" + kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode)
-                         : -1)
+    : m_fd(store.m_folder.usable()
+               ? ::openat(store.m_folder.fd(), kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kFileMode)
+               : -1)
 {
     if (m_fd >= 0)
         while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -71,7 +70,7 @@ HiveStore::Lock::~Lock()
 HiveStore::Identity HiveStore::current_identity() const
 {
     struct stat st {};
-    if (::stat(file_path().c_str(), &st) != 0)
+    if (!m_folder.usable() || ::fstatat(m_folder.fd(), kHiveFile, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return {};
     return {true, st.st_dev, st.st_ino, st.st_size,
             static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
@@ -79,18 +78,18 @@ HiveStore::Identity HiveStore::current_identity() const
 
 bool HiveStore::changed_on_disk() const
 {
-    return m_ready && current_identity() != m_known;
+    return m_folder.usable() && current_identity() != m_known;
 }
 
 std::optional<RegistryHive> HiveStore::load()
 {
-    if (!m_ready)
+    if (!m_folder.usable())
         return std::nullopt;
     remove_stale_temporaries();
     m_known = current_identity();
     if (!m_known.exists)
         return std::nullopt;
-    const std::optional<std::string> text = read_file_text(file_path());
+    const std::optional<std::string> text = read_file_text_at(m_folder.fd(), kHiveFile);
     if (!text) {
         report("cannot read " + file_path());
         return std::nullopt;
@@ -106,12 +105,12 @@ std::optional<RegistryHive> HiveStore::load()
 
 void HiveStore::set_aside_corrupt(const std::string& error)
 {
-    std::string aside = m_directory + "/registry.corrupt-" + utc_stamp();
-    for (int n = 2; std::filesystem::exists(aside); ++n)
-        aside = m_directory + "/registry.corrupt-" + utc_stamp() + "-" + std::to_string(n);
-    std::error_code ignored;
-    std::filesystem::rename(file_path(), aside, ignored);
-    report("the registry file " + file_path() + " is damaged (" + error + "); kept as " + aside +
+    std::string aside = "registry.corrupt-" + utc_stamp();
+    struct stat st {};
+    for (int n = 2; ::fstatat(m_folder.fd(), aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; ++n)
+        aside = "registry.corrupt-" + utc_stamp() + "-" + std::to_string(n);
+    ::renameat(m_folder.fd(), kHiveFile, m_folder.fd(), aside.c_str());
+    report("the registry file " + file_path() + " is damaged (" + error + "); kept as " + m_directory + "/" + aside +
            ", starting from the scenario's registry");
 }
 
@@ -119,33 +118,27 @@ void HiveStore::set_aside_corrupt(const std::string& error)
 // lock is held, so any that exist are stale.
 void HiveStore::remove_stale_temporaries()
 {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_directory, error))
-        if (entry.path().filename().string().starts_with(kTemporaryPrefix))
-            std::filesystem::remove(entry.path(), error);
+    for (const std::string& name : m_folder.names())
+        if (name.starts_with(kTemporaryPrefix))
+            ::unlinkat(m_folder.fd(), name.c_str(), 0);
 }
 
 bool HiveStore::save(const RegistryHive& hive)
 {
-    if (!m_ready)
+    if (!m_folder.usable())
         return false;
-    const std::string temporary = m_directory + "/" + kTemporaryPrefix + std::to_string(::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
-    bool ok = fd >= 0 && ::fchmod(fd, kFileMode) == 0 && write_all(fd, format_hive(hive)) && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), file_path().c_str()) == 0;
+    // Under the lock no one else writes: one left by a process of this id that died is stale.
+    const std::string temporary = kTemporaryPrefix + std::to_string(::getpid());
+    ::unlinkat(m_folder.fd(), temporary.c_str(), 0);
+    const bool ok = create_file_text_at(m_folder.fd(), temporary, format_hive(hive), kFileMode, true) &&
+                    ::renameat(m_folder.fd(), temporary.c_str(), m_folder.fd(), kHiveFile) == 0;
     if (!ok) {
         report("cannot write " + file_path() + ": " + std::strerror(errno));
-        ::unlink(temporary.c_str());
+        ::unlinkat(m_folder.fd(), temporary.c_str(), 0);
         return false;
     }
     // The rename itself reaches the disk with the directory.
-    int dir = ::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    ::fsync(m_folder.fd());
     m_known = current_identity();
     return true;
 }

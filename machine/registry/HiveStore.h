@@ -1,20 +1,23 @@
 #pragma once
 // The hive's file in a machine's state directory: read, written atomically (a temporary
 // file flushed to disk, then renamed over the old one) with mode 0600, and an advisory
-// lock that processes sharing the directory hold across load, change and save.
+// lock that processes sharing the directory hold across load, change and save. A directory
+// that is not the user's alone (see open_state_directory) is neither read nor written.
 
 #include <optional>
 #include <string>
 
 #include <sys/types.h>
 
+#include "machine/PrivateFolder.h"
 #include "machine/registry/RegistryHive.h"
 
 namespace machine {
 
 class HiveStore {
 public:
-    // Makes the directory (mode 0700) when it does not exist yet.
+    // Makes the directory (mode 0700) when it does not exist yet; says on standard error when
+    // it cannot be used.
     explicit HiveStore(std::string directory);
     HiveStore(const HiveStore&) = delete;
     HiveStore& operator=(const HiveStore&) = delete;
@@ -58,8 +61,8 @@ private:
     void remove_stale_temporaries();
 
     std::string m_directory;
+    PrivateFolder m_folder;  // every file is reached through it
     Identity m_known;
-    bool m_ready = false;  // the directory exists and is usable
 };
 
 }  // namespace machine

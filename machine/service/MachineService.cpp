@@ -71,7 +71,7 @@ MachineService::~MachineService()
 MachineService::Claim MachineService::claim(const ServiceEndpoint& endpoint, std::string& error)
 {
     m_endpoint = endpoint;
-    m_lock_fd = ::open(endpoint.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_lock_fd = ::open(endpoint.lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_lock_fd < 0) {
         error = "cannot open " + endpoint.lock.string() + ": " + std::strerror(errno);
         return Claim::Failed;

@@ -3,9 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "machine/FileText.h"
@@ -22,22 +20,16 @@ fs::path runtime_folder()
     return fs::path("/tmp") / ("zephra-" + std::to_string(getuid()));
 }
 
-std::string prepare_runtime_folder(const fs::path& folder)
+machine::PrivateFolder open_runtime_folder(const fs::path& folder)
 {
     std::error_code ignored;
     fs::create_directories(folder.parent_path(), ignored);
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return "cannot create " + folder.string() + ": " + std::strerror(errno);
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0)
-        return "cannot read " + folder.string() + ": " + std::strerror(errno);
-    if (!S_ISDIR(info.st_mode))
-        return folder.string() + " is not a directory";
-    if (info.st_uid != getuid())
-        return folder.string() + " belongs to another user";
-    if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0)
-        return folder.string() + " is open to other users and cannot be made private";
-    return {};
+    return machine::PrivateFolder::open(folder, true);
+}
+
+std::string prepare_runtime_folder(const fs::path& folder)
+{
+    return open_runtime_folder(folder).problem();
 }
 
 ServiceEndpoint endpoint_for(const fs::path& folder, const std::string& machine_directory)

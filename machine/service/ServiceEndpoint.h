@@ -5,14 +5,18 @@
 #include <filesystem>
 #include <string>
 
+#include "machine/PrivateFolder.h"
+
 namespace machine::service {
 
-// $XDG_RUNTIME_DIR/zephra; without XDG_RUNTIME_DIR, /tmp/zephra-UID, which prepare_runtime_folder
+// $XDG_RUNTIME_DIR/zephra; without XDG_RUNTIME_DIR, /tmp/zephra-UID, which open_runtime_folder
 // checks belongs to this user alone (another user could have made it first).
 std::filesystem::path runtime_folder();
 
-// Creates `folder` when missing (0700) and checks that it is a real directory of this user
-// that no one else may enter. Returns what is wrong, or "".
+// Creates `folder` when missing (0700, its parents too) and opens it when it is a real folder
+// of this user's that no one else may change (it is made private if others may enter it).
+machine::PrivateFolder open_runtime_folder(const std::filesystem::path& folder);
+// The same, for what is then used by its path: what is wrong, in one line, or "".
 std::string prepare_runtime_folder(const std::filesystem::path& folder);
 
 struct ServiceEndpoint {

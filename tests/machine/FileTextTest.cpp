@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "machine/FileText.h"
@@ -42,6 +43,23 @@ TEST(FileText, AReadStopsAtItsLimitOrOnceALineHasEnded)
     ASSERT_TRUE(line.has_value());
     EXPECT_TRUE(line->starts_with("first\nx")) << line->size();
     EXPECT_LT(line->size(), rest.size());
+}
+
+// A file rewritten where someone put a symbolic link to a file of the user's replaces the link;
+// the user's file is left as it was.
+TEST(FileText, AWriteReplacesASymbolicLinkInsteadOfWritingThroughIt)
+{
+    zephra_test::ScopedTempFolder folder("zephra-filetext");
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path users_file = folder.path() / "notes.txt";
+    ASSERT_TRUE(machine::write_file_text(users_file, "the user's own\n"));
+    const fs::path file = folder.path() / "entry";
+    fs::create_symlink(users_file, file);
+    ASSERT_TRUE(machine::write_file_text(file, "new text"));
+    EXPECT_EQ(machine::read_file_text(users_file), "the user's own\n");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(machine::read_file_text(file), "new text");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
 }
 
 TEST(FileText, WhatCannotBeReadOrWrittenSaysSo)

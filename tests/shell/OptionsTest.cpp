@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
 #include "apps/zephra/Options.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/UntrustedFolder.h"
 
 namespace {
 
@@ -121,5 +126,57 @@ TEST(Options, TheHostMachineKeepsItsStateInADirectoryPerInterface)
     const std::string directory = zephra_app::MachineStorageFor(o).directory;
     EXPECT_TRUE(directory.ends_with("/zephra/host-wlan1")) << directory;
 }
+
+// The program stops, saying why in one line, rather than keep the user's keys in a state folder
+// another user can read or change, or take settings from it: the machine's own folder, the
+// program's folder of machines above it, or the folder --machine-dir names.
+enum class StatePlace { MachineFolder, FolderOfMachines, MachineDirOption };
+
+class UntrustedStatePlace
+    : public ::testing::TestWithParam<std::tuple<StatePlace, zephra_test::UntrustedRow>> {};
+
+TEST_P(UntrustedStatePlace, StopsTheProgram)
+{
+    const auto [place, row] = GetParam();
+    zephra_test::ScopedTempFolder temp("zephra-options");
+    ASSERT_FALSE(temp.path().empty());
+    const char* old_state = std::getenv("XDG_STATE_HOME");
+    const std::string kept_state = old_state != nullptr ? old_state : "";
+    setenv("XDG_STATE_HOME", temp.path().c_str(), 1);
+
+    const std::filesystem::path machines = temp.path() / "zephra";
+    const std::filesystem::path untrusted = place == StatePlace::FolderOfMachines ? machines
+                                            : place == StatePlace::MachineFolder  ? machines / "host-wlan0"
+                                                                                  : temp.path() / "chosen";
+    if (place == StatePlace::MachineFolder)
+        std::filesystem::create_directory(machines);
+    const zephra_test::UntrustedFolder made = zephra_test::MakeUntrustedFolder(untrusted, row.kind);
+    zephra_app::Options o = place == StatePlace::MachineDirOption
+                                ? Parse({"--interface", "wlan0", "--machine-dir", untrusted.c_str()})
+                                : Parse({"--interface", "wlan0"});
+    machine::CapturingSink err;
+    zephra_app::SettleMachineChoice(o, "zephra", err);
+    const std::string problem = zephra_app::MachineDirProblem(o);
+
+    if (old_state != nullptr)
+        setenv("XDG_STATE_HOME", kept_state.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
+    if (made.problem.empty())
+        GTEST_SKIP() << "cannot give a folder to another user here";
+    EXPECT_EQ(problem, made.problem);
+}
+
+std::string StatePlaceName(const testing::TestParamInfo<UntrustedStatePlace::ParamType>& row)
+{
+    static const char* const kPlaces[] = {"MachineFolder", "FolderOfMachines", "MachineDirOption"};
+    return std::string(kPlaces[static_cast<int>(std::get<0>(row.param))]) + std::get<1>(row.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UntrustedStatePlace,
+                         ::testing::Combine(::testing::Values(StatePlace::MachineFolder, StatePlace::FolderOfMachines,
+                                                              StatePlace::MachineDirOption),
+                                            ::testing::ValuesIn(zephra_test::kUntrustedRows)),
+                         StatePlaceName);
 
 }  // namespace

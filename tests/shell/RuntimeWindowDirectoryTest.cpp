@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include "apps/zephra/StopSignals.h"
 #include "framework/CWnd.h"
 #include "framework/Window.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/UntrustedFolder.h"
 
 namespace {
 
@@ -119,6 +122,94 @@ TEST_F(RuntimeDirectoryTest, ProgramRefusesToStartBesideAnotherProcesssCopy)
         EXPECT_EQ(f.ui.tray_icon(), nullptr);
     }
     fw::SetWindowDirectory(before);
+}
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Content(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// A run-time folder another user can change (or one that is not a folder at all) may hold
+// anything: an entry there that names a running copy is not believed, nothing is written there,
+// and the program says so once and starts, its windows in a private folder of its own.
+class UntrustedRuntimeFolder : public ::testing::TestWithParam<zephra_test::UntrustedRow> {};
+
+TEST_P(UntrustedRuntimeFolder, IsNeitherBelievedNorWrittenAndTheProgramStarts)
+{
+    zephra_test::ScopedTempFolder temp("zephra-run");
+    ASSERT_FALSE(temp.path().empty());
+    const fs::path folder = temp.path() / "zephra";
+    const zephra_test::UntrustedFolder made = zephra_test::MakeUntrustedFolder(folder, GetParam().kind);
+    if (made.problem.empty())
+        GTEST_SKIP() << "cannot give a folder to another user here";
+    std::ofstream(made.contents / (std::to_string(getppid()) + "-16")) << "AfxFrameOrView\n" << kZephraTitle;
+    const std::vector<std::string> planted = Names(made.contents);
+
+    machine::CapturingSink err;
+    {
+        RuntimeWindowDirectory directory(folder, err);
+        fw::WindowDirectory* before = fw::SetWindowDirectory(&directory);
+        shell_test::ShellFixture f;
+        zephra_app::ProgramPresenter presenter(f.ui, directory);
+        fw::SetPresenter(&presenter);
+        f.Start();
+        EXPECT_FALSE(f.ui.message_box_open());
+        EXPECT_NE(f.ui.tray_icon(), nullptr);
+        EXPECT_EQ(Names(made.contents), planted);
+        zephra_app::SetStopRequested(true);
+        f.ui.run_for(1000);
+        zephra_app::SetStopRequested(false);
+        EXPECT_TRUE(f.ui.finished());
+        fw::SetPresenter(&f.ui);
+        fw::SetWindowDirectory(before);
+    }
+    EXPECT_EQ(err.text(), "zephra: " + made.problem + "\n");
+    EXPECT_EQ(Names(made.contents), planted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UntrustedRuntimeFolder, ::testing::ValuesIn(zephra_test::kUntrustedRows),
+                         zephra_test::UntrustedRowName());
+
+// Entries a window is written through, replaced by symbolic links to a file of the user's: the
+// links are replaced, the file is left as it was.
+TEST_F(RuntimeDirectoryTest, AnEntryThatIsASymbolicLinkIsReplacedNotWrittenThrough)
+{
+    auto directory = std::make_unique<RuntimeWindowDirectory>(folder);
+    machine::CapturingSink out, err;
+    zephra_app::ConsolePresenter console(out, err);
+    zephra_app::ProgramPresenter presenter(console, *directory);
+    fw::Presenter* before = fw::SetPresenter(&presenter);
+    CWnd frame;
+    frame.CreateEx(0, "FrameClass", "First title", 0, 0, 0, 10, 10, nullptr, nullptr);
+    ASSERT_EQ(Entries().size(), 1U);
+    const std::string entry = Entries().front();
+
+    const fs::path users_file = folder.string() + "-notes.txt";
+    std::ofstream(users_file) << "the user's own";
+    fs::remove(folder / entry);
+    for (const std::string& name : {entry, "." + entry + ".tmp"})
+        fs::create_symlink(users_file, folder / name);
+    frame.SetWindowText("Second title");
+    EXPECT_EQ(Content(users_file), "the user's own");
+    EXPECT_FALSE(fs::is_symlink(folder / entry));
+    EXPECT_EQ(Content(folder / entry), "FrameClass\nSecond title");
+
+    fw::SetPresenter(before);
+    frame.DestroyWindow();
+    directory.reset();
+    fs::remove(users_file);
 }
 
 TEST(ConsolePresenter, PrintsTheTrayIconOnlyWhenItChanges)
