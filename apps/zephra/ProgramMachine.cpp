@@ -57,7 +57,8 @@ ProgramMachine::ProgramMachine(const Options& options, const machine::Scenario& 
         return;
     const auto folder = machine::service::runtime_folder();
     m_problem = machine::service::prepare_runtime_folder(folder);
-    if (!m_problem.empty())
+    m_runtime_folder_refused = !m_problem.empty();
+    if (m_runtime_folder_refused)
         return;
     m_endpoint = machine::service::endpoint_for(folder, m_storage.directory);
     m_remote = std::make_unique<machine::service::RemoteMachine>(m_endpoint->socket);

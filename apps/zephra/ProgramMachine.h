@@ -30,6 +30,8 @@ public:
     machine::MachinePort& port();
     // Real, but virtual for a snapshot: its pictures need no waiting on the design's sleeps.
     machine::Clock& clock() { return *m_clock; }
+    // Whether the run-time folder is not the user's alone: port() has then said so.
+    bool runtime_folder_refused() const { return m_runtime_folder_refused; }
 
 private:
     std::unique_ptr<machine::Clock> m_clock;
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<machine::service::RemoteMachine> m_remote;
     std::unique_ptr<machine::service::ServiceStart> m_start;
     std::string m_problem;  // why the service cannot be had
+    bool m_runtime_folder_refused = false;
     std::unique_ptr<machine::Machine> m_local;
     // This computer's own machine (--host): real hardware needs no service, the kernel and
     // wpa_supplicant being shared by every program already.

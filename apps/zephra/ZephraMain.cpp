@@ -46,7 +46,10 @@ int RunZephra(ProgramMachine& computer, fw::Presenter* display, const std::files
     platform::MachineScope scope(computer.port(), computer.clock());
     fw::SetProgramModule(&zephra::ProgramResources());
 
-    RuntimeWindowDirectory directory(window_folder);
+    // A refused run-time folder is said once: by the machine, when it has said it already.
+    machine::CapturingSink said_already;
+    RuntimeWindowDirectory directory(window_folder, computer.runtime_folder_refused() ? said_already
+                                                                                      : machine::standard_error());
     fw::WindowDirectory* previous_directory = fw::SetWindowDirectory(&directory);
     ConsolePresenter console(machine::standard_output(), machine::standard_error());
     ProgramPresenter presenter(display != nullptr ? *display : console, directory);

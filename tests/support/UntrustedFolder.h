@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace zephra_test {
@@ -25,6 +26,12 @@ inline constexpr UntrustedRow kUntrustedRows[] = {
     {"OpenToItsGroup", Untrusted::OpenToGroup},
     {"ASymbolicLink", Untrusted::SymbolicLink},
 };
+
+// How a failing row is shown.
+inline void PrintTo(const UntrustedRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 // Names a test of a table over the rows.
 struct UntrustedRowName {
