@@ -47,7 +47,8 @@ const cli::Manual& DevMgrManual()
             "The provider is found as the device installer finds it: the EnumPropPages32 value of the adapter's "
             "driver key names the library and its export, and the library is loaded from beside the program.",
             "The machine is the one zephra(1) runs on: the machine service's, started when none runs, unless "
-            "--in-process asks for one of its own; it keeps its state in the same directory. With --host or "
+            "--in-process asks for one of its own; it keeps its state in the same directory, and stops (exit "
+            "status 2) as zephra(1) does when that directory is not the user's alone. With --host or "
             "--interface it is this computer's own wireless interface, as for zephra(1).",
         },
         .options = cli::Texts(OptionTable()),
