@@ -1,6 +1,6 @@
 #include "machine/host/StatusText.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "machine/adapter/Identifiers.h"
 
@@ -45,12 +45,16 @@ std::optional<std::uint32_t> authentication_of(const std::string& key_management
 std::optional<MacAddress> mac_text(const std::string& text)
 {
     MacAddress address{};
-    unsigned parts[6] = {};
-    if (text.size() < 17 || std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x", &parts[0], &parts[1], &parts[2],
-                                        &parts[3], &parts[4], &parts[5]) != 6)
+    if (text.size() != 3 * address.size() - 1)
         return std::nullopt;
-    for (std::size_t i = 0; i < 6; ++i)
-        address[i] = static_cast<std::uint8_t>(parts[i]);
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        const char* pair = text.data() + 3 * i;
+        if (i > 0 && pair[-1] != ':')
+            return std::nullopt;
+        const auto [end, error] = std::from_chars(pair, pair + 2, address[i], 16);
+        if (error != std::errc() || end != pair + 2)
+            return std::nullopt;
+    }
     return address;
 }
 

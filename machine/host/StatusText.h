@@ -18,7 +18,8 @@ std::uint32_t encryption_of(const std::string& cipher, bool wep_setting);
 // 802.1X, WPA-NONE); nothing for another one.
 std::optional<std::uint32_t> authentication_of(const std::string& key_management);
 
-// An address as /sys shows it ("02:00:00:00:00:11"); nothing for a text that does not read.
+// An address as /sys shows it: six pairs of hex digits between colons ("02:00:00:00:00:1f"),
+// and nothing else; nothing for any other text.
 std::optional<MacAddress> mac_text(const std::string& text);
 
 }  // namespace machine::host
