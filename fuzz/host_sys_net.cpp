@@ -24,9 +24,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace machine::host;
 
-const char* const kFiles[] = {"ifindex",    "flags",      "carrier",   "statistics/tx_packets", "statistics/tx_bytes",
-                              "statistics/tx_errors", "statistics/rx_packets", "statistics/rx_bytes",
-                              "statistics/rx_errors", "phy80211/rfkill0/soft", "phy80211/rfkill0/hard"};
+const char* const kFiles[] = {"ifindex",
+                              "flags",
+                              "carrier",
+                              "statistics/tx_packets",
+                              "statistics/tx_bytes",
+                              "statistics/tx_errors",
+                              "statistics/rx_packets",
+                              "statistics/rx_bytes",
+                              "statistics/rx_errors",
+                              "phy80211/rfkill0/soft",
+                              "phy80211/rfkill0/hard"};
 constexpr std::size_t kDriverLink = std::size(kFiles);
 constexpr std::size_t kAddress = kDriverLink + 1;
 
@@ -38,7 +46,9 @@ struct Tree {
         std::error_code ec;
         const fs::path folder = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (folder / "zephra-fuzz-sysnet-XXXXXX").string();
-        root = ::mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        root = pattern;
         wlan = root / "sys/class/net/wlan0";
         fs::create_directories(wlan / "statistics");
         fs::create_directories(wlan / "phy80211/rfkill0");
