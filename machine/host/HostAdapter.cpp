@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <utility>
 
 #include "machine/adapter/BssidListWriter.h"
@@ -13,6 +12,7 @@
 #include "machine/adapter/TrafficCounters.h"
 #include "machine/host/HostText.h"
 #include "machine/host/OwnNetwork.h"
+#include "machine/host/StatusText.h"
 #include "machine/host/SysNet.h"
 #include "machine/host/WpaReplies.h"
 
@@ -26,54 +26,10 @@ constexpr std::size_t kDesiredRatesSize = 8;
 constexpr int kNoSignalDbm = -100;
 constexpr std::uint32_t kIftypeAdhoc = 1;
 
-// The NDIS encryption values of the design's status texts.
-constexpr std::uint32_t kEncryptionTkip = 4;
-constexpr std::uint32_t kEncryptionAes = 6;
-// The NDIS authentication modes beyond open, shared and automatic.
-constexpr std::uint32_t kAuthWpa = 3;
-constexpr std::uint32_t kAuthWpaPsk = 4;
-constexpr std::uint32_t kAuthWpaNone = 5;
-
 // The 802.11b rates of the mask's bits, in 500 kbit/s units: 1, 2, 5.5 and 11 Mbps.
 constexpr std::array<std::uint8_t, 4> kMaskRates = {2, 4, 11, 22};
 
 bool fits(std::span<const std::uint8_t> data, std::size_t needed) { return data.size() >= needed; }
-
-std::uint32_t encryption_of(const std::string& cipher, bool wep_setting)
-{
-    if (cipher.starts_with("WEP"))
-        return oid::kWepEnabled;
-    if (cipher == "NONE")
-        return oid::kWepDisabled;
-    if (cipher == "TKIP")
-        return kEncryptionTkip;
-    if (cipher.find("CCMP") != std::string::npos || cipher.find("GCMP") != std::string::npos)
-        return kEncryptionAes;
-    return wep_setting ? oid::kWepEnabled : oid::kWepDisabled;
-}
-
-std::optional<std::uint32_t> authentication_of(const std::string& key_management)
-{
-    if (key_management.find("PSK") != std::string::npos || key_management.find("SAE") != std::string::npos)
-        return kAuthWpaPsk;
-    if (key_management.find("EAP") != std::string::npos || key_management.find("802.1X") != std::string::npos)
-        return kAuthWpa;
-    if (key_management == "WPA-NONE")
-        return kAuthWpaNone;
-    return std::nullopt;
-}
-
-std::optional<MacAddress> mac_text(const std::string& text)
-{
-    MacAddress address{};
-    unsigned parts[6] = {};
-    if (text.size() < 17 || std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x", &parts[0], &parts[1], &parts[2],
-                                        &parts[3], &parts[4], &parts[5]) != 6)
-        return std::nullopt;
-    for (std::size_t i = 0; i < 6; ++i)
-        address[i] = static_cast<std::uint8_t>(parts[i]);
-    return address;
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include <wpa_ctrl.h>
 
+#include "machine/host/InotifyRecords.h"
 #include "machine/host/WpaControl.h"
 
 namespace machine::host {
@@ -86,13 +87,9 @@ public:
             const ssize_t got = ::read(m_fd, events, sizeof events);
             if (got > 0) {
                 heard = true;
-                for (ssize_t at = 0; at < got;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                    // The folder's watch has ended (it was removed): from now on, a look each time.
-                    if ((event->mask & IN_IGNORED) && event->wd == m_watch)
-                        m_watch = -1;
-                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                }
+                // The folder's watch has ended (it was removed): from now on, a look each time.
+                if (inotify_watch_ended({events, static_cast<std::size_t>(got)}, m_watch))
+                    m_watch = -1;
                 continue;
             }
             if (got < 0 && errno == EINTR)

@@ -1,5 +1,6 @@
-// nl80211 through libnl-genl: libnl frames the requests, sequences them and collects the
-// answers; each answer's attributes go to the bounded readers of Nl80211Attributes.
+// nl80211 through libnl-genl: libnl frames the requests and sequences them, an Nl80211Exchange
+// takes each request's own answers; each answer's attributes go to the bounded readers of
+// Nl80211Attributes.
 #include <cerrno>
 #include <functional>
 
@@ -8,6 +9,7 @@
 #include <netlink/genl/genl.h>
 #include <netlink/msg.h>
 
+#include "machine/host/Nl80211Exchange.h"
 #include "machine/host/WirelessKernel.h"
 
 namespace machine::host {
@@ -22,45 +24,7 @@ using Attributes = std::span<const std::uint8_t>;
 // holds every answer without making them larger.
 constexpr std::size_t kReceiveBuffer = 16 * 1024;
 
-using AnswerHandler = std::function<void(Attributes)>;
-
-struct Exchange {
-    const AnswerHandler* on_answer = nullptr;
-    bool dump = false;
-    int error = 1;  // 1 while waiting; then 0 or a negative error number
-};
-
-int on_valid(nl_msg* message, void* context)
-{
-    auto* exchange = static_cast<Exchange*>(context);
-    auto* header = static_cast<genlmsghdr*>(nlmsg_data(nlmsg_hdr(message)));
-    const int length = genlmsg_attrlen(header, 0);
-    if (length >= 0 && exchange->on_answer != nullptr && *exchange->on_answer)
-        (*exchange->on_answer)(
-            {reinterpret_cast<const std::uint8_t*>(genlmsg_attrdata(header, 0)), static_cast<std::size_t>(length)});
-    // A plain get is answered by one message; a dump ends with its own end message.
-    if (!exchange->dump)
-        exchange->error = 0;
-    return NL_OK;
-}
-
-int on_finish(nl_msg*, void* context)
-{
-    static_cast<Exchange*>(context)->error = 0;
-    return NL_SKIP;
-}
-
-int on_ack(nl_msg*, void* context)
-{
-    static_cast<Exchange*>(context)->error = 0;
-    return NL_STOP;
-}
-
-int on_error(sockaddr_nl*, nlmsgerr* error, void* context)
-{
-    static_cast<Exchange*>(context)->error = error->error;
-    return NL_STOP;
-}
+using AnswerHandler = Nl80211Exchange::AnswerHandler;
 
 class Nl80211Kernel final : public WirelessKernel {
 public:
@@ -149,29 +113,27 @@ private:
     {
         nl_msg* message = nlmsg_alloc();
         nl_cb* callbacks = nl_cb_alloc(NL_CB_DEFAULT);
-        if (message == nullptr || callbacks == nullptr) {
-            nlmsg_free(message);
-            nl_cb_put(callbacks);
-            return -ENOMEM;
-        }
-        Exchange exchange{&on_answer, (flags & NLM_F_DUMP) != 0};
-        int result = -ENOBUFS;
-        if (genlmsg_put(message, NL_AUTO_PORT, NL_AUTO_SEQ, m_family, 0, flags, command, 0) != nullptr &&
-            nla_put_u32(message, NL80211_ATTR_IFINDEX, ifindex) == 0 && (!fill || fill(message) == 0)) {
-            nl_cb_set(callbacks, NL_CB_VALID, NL_CB_CUSTOM, on_valid, &exchange);
-            nl_cb_set(callbacks, NL_CB_FINISH, NL_CB_CUSTOM, on_finish, &exchange);
-            nl_cb_set(callbacks, NL_CB_ACK, NL_CB_CUSTOM, on_ack, &exchange);
-            nl_cb_err(callbacks, NL_CB_CUSTOM, on_error, &exchange);
-            result = nl_send_auto(m_socket, message) < 0 ? -EIO : 0;
-            while (result == 0 && exchange.error > 0)
-                if (nl_recvmsgs(m_socket, callbacks) < 0)
-                    result = -EIO;
-            if (result == 0)
-                result = exchange.error;
+        int result = -ENOMEM;
+        if (message != nullptr && callbacks != nullptr) {
+            result = -ENOBUFS;
+            if (genlmsg_put(message, NL_AUTO_PORT, NL_AUTO_SEQ, m_family, 0, flags, command, 0) != nullptr &&
+                nla_put_u32(message, NL80211_ATTR_IFINDEX, ifindex) == 0 && (!fill || fill(message) == 0))
+                result = nl_send_auto(m_socket, message) < 0 ? -EIO : receive(message, callbacks, on_answer);
         }
         nl_cb_put(callbacks);
         nlmsg_free(message);
         return result;
+    }
+
+    // Reads the answers to `sent` (its sequence number and port filled in by the sending);
+    // whatever else is waiting on the socket is skipped.
+    int receive(nl_msg* sent, nl_cb* callbacks, const AnswerHandler& on_answer)
+    {
+        const nlmsghdr* header = nlmsg_hdr(sent);
+        Nl80211Exchange exchange(
+            {m_family, header->nlmsg_seq, header->nlmsg_pid, (header->nlmsg_flags & NLM_F_DUMP) == NLM_F_DUMP},
+            on_answer);
+        return exchange.receive(m_socket, callbacks);
     }
 
     struct KnownStation {
@@ -197,6 +159,7 @@ std::unique_ptr<WirelessKernel> make_nl80211_kernel()
         return nullptr;
     }
     // Only a change asks for an acknowledgement; a get ends with its answer, a dump with its end.
+    // libnl then checks no sequence numbers: each exchange checks its own.
     nl_socket_disable_auto_ack(socket);
     if (nl_socket_set_msg_buf_size(socket, kReceiveBuffer) != 0) {
         nl_socket_free(socket);
