@@ -9,8 +9,10 @@
 # With --desktop also the desktops the desktop tests run the program on: a virtual X server, a
 # session bus, a StatusNotifierItem watcher and tray, and a Wayland compositor. With --wifi-vm
 # also what scripts/test-wifi.sh boots and runs in its guest: QEMU, Debian's kernel with the
-# simulated radios, a static busybox, the access points' and the station's programs, and the Qt
-# tray program for wpa_supplicant that scripts/measure-wifi.sh compares the program with.
+# simulated radios, a static busybox, the access points' and the station's programs, the Wi-Fi
+# managers the guest can hand the station to (NetworkManager, iwd, with polkit and a system
+# bus), and the Qt tray program for wpa_supplicant that scripts/measure-wifi.sh compares the
+# program with.
 set -euo pipefail
 
 packages=(
@@ -31,7 +33,8 @@ for option in "$@"; do
     --desktop) packages+=(xvfb x11-utils dbus-daemon libglib2.0-bin haskell-status-notifier-item-utils
                           haskell-gtk-sni-tray-utils weston) ;;
     --wifi-vm) packages+=(qemu-system-x86 linux-image-amd64 busybox-static cpio iproute2 procps
-                          hostapd wpasupplicant iw wireless-regdb wpagui) ;;
+                          hostapd wpasupplicant iw wireless-regdb wpagui
+                          network-manager iwd polkitd dbus-daemon) ;;
     *) echo "install-deps.sh: unknown option $option (--measure, --fuzz, --a11y, --package, --desktop, --wifi-vm)" >&2; exit 2 ;;
   esac
 done

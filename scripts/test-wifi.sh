@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Runs the program on the Linux kernel's own Wi-Fi stack: boots a small virtual machine
 # (Debian's kernel under QEMU, this computer's /usr and /etc shared read-only) with three
-# simulated radios, two real access points and a real wpa_supplicant, and runs the Wi-Fi
+# simulated radios, real access points and a real wpa_supplicant, and runs the Wi-Fi
 # tests inside it as an ordinary user. Needs no Wi-Fi hardware and no KVM.
 #
 #   scripts/test-wifi.sh            build, then the Wi-Fi tests in the guest
 #   scripts/test-wifi.sh --smoke    only the guest's set-up: access points, association, ping
+#   scripts/test-wifi.sh --smoke --manager networkmanager|networkmanager-activated|iwd
+#                                   the same, then the station handed to a Wi-Fi manager:
+#                                   NetworkManager (its wpa_supplicant's socket for group
+#                                   netdev, or started by plain D-Bus activation) or iwd joins
+#                                   the open network, then the WPA2 network it already knows
 #   scripts/test-wifi.sh --measure [SECONDS]
 #                                   the idle tray beside wpa_gui and a bare Qt tray, each
 #                                   over SECONDS (60);
@@ -16,12 +21,20 @@ root=$PWD
 
 run=tests
 idle=60
+manager=wpa_supplicant
 case "${1:-}" in
   "") ;;
   --smoke) run=smoke ;;
   --measure) run=measure; idle=${2:-60} ;;
   *) echo "test-wifi.sh: unknown option $1 (--smoke, --measure)" >&2; exit 2 ;;
 esac
+if [ "${2:-}" = --manager ] && [ "$run" = smoke ]; then
+  manager=${3:-}
+  case "$manager" in
+    networkmanager|networkmanager-activated|iwd) ;;
+    *) echo "test-wifi.sh: --manager takes networkmanager, networkmanager-activated or iwd, not '$manager'" >&2; exit 2 ;;
+  esac
+fi
 case "$idle" in ""|*[!0-9]*) echo "test-wifi.sh: --measure takes a number of seconds, not '$idle'" >&2; exit 2 ;; esac
 case "$root" in *[[:space:]]*) echo "test-wifi.sh: the project's path must not hold spaces: $root" >&2; exit 2 ;; esac
 
@@ -56,14 +69,16 @@ modprobe -S "$version" -a --show-depends virtio_pci 9pnet_virtio 9p | awk '$1 ==
   done
 (cd "$vm/initramfs" && find . | cpio -o -H newc --quiet | gzip -1) > "$vm/initramfs.cpio.gz"
 
+# no_timer_check: emulated on a busy computer, the guest's check of its timer interrupt can fail
+# and stop the boot with a panic.
 share() { echo "local,path=$1,mount_tag=$2,security_model=none${3:+,$3}"; }
-echo "test-wifi.sh: booting $kernel ($run)"
+echo "test-wifi.sh: booting $kernel ($run, $manager)"
 started=$SECONDS
 status=0
 timeout --foreground $((900 + 3 * idle)) qemu-system-x86_64 \
   -accel tcg -cpu max -smp 1 -m 1024 -nographic -no-reboot -nic none \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio.gz" \
-  -append "console=ttyS0 quiet panic=-1 zephra.project=$root zephra.run=$run zephra.idle=$idle" \
+  -append "console=ttyS0 quiet panic=-1 no_timer_check zephra.project=$root zephra.run=$run zephra.idle=$idle zephra.manager=$manager" \
   -virtfs "$(share /usr usr readonly=on)" \
   -virtfs "$(share /etc etc readonly=on)" \
   -virtfs "$(share "$root" project readonly=on)" \

@@ -1,12 +1,15 @@
 #!/bin/bash
 # The Wi-Fi test guest, as root: the kernel's simulated radios, two access points bridged to
 # one wired side (10.0.0.1), a station in a network namespace of its own (so its traffic
-# crosses the simulated air) managed by wpa_supplicant, then the run the kernel command line
-# names (zephra.run=): smoke, tests or measure. Its exit status goes to /out/status; the
-# guest powers off in every case.
+# crosses the simulated air) managed by wpa_supplicant, handed to the Wi-Fi manager the
+# kernel command line names (zephra.manager=, managers.sh) where it names one, then the run it
+# names (zephra.run=): smoke, tests or measure. Its exit status goes to /out/status; the guest
+# powers off in every case.
 set -uo pipefail
 project=$(sed -n 's/.*zephra\.project=\([^ ]*\).*/\1/p' /proc/cmdline)
 run=$(sed -n 's/.*zephra\.run=\([^ ]*\).*/\1/p' /proc/cmdline)
+manager=$(sed -n 's/.*zephra\.manager=\([^ ]*\).*/\1/p' /proc/cmdline)
+manager=${manager:-wpa_supplicant}
 here="$project/scripts/wifi-vm"
 export PATH=/usr/sbin:/usr/bin
 
@@ -31,9 +34,14 @@ wait_until() {
   done
 }
 
+# The project keeps its path, also where it lies under a folder the guest covers with its own.
+mkdir -p /project-share && mount --bind "$project" /project-share
 mount -t tmpfs -o mode=1777 tmpfs /tmp
 mount -t tmpfs -o mode=0755 tmpfs /run
 mount -t tmpfs -o mode=0755 tmpfs /var
+if [ ! -e "$here/guest.sh" ]; then
+  mkdir -p "$project" && mount --bind /project-share "$project"
+fi
 mkdir -p /dev/pts /dev/shm /run/netns /var/tmp /var/lib /run/user
 mount -t devpts devpts /dev/pts
 mount -t tmpfs -o mode=1777 tmpfs /dev/shm
@@ -52,7 +60,7 @@ printf 'nameserver 10.0.0.1\nnameserver 192.0.2.53\nsearch test\n' > /etc/resolv
 mkdir -p /home/wifi /run/user/4711 && chown 4711:4711 /home/wifi /run/user/4711 && chmod 0700 /run/user/4711
 log "user and files ready"
 
-modprobe mac80211_hwsim radios=3 || fail "mac80211_hwsim did not load"
+modprobe mac80211_hwsim radios=4 || fail "mac80211_hwsim did not load"
 wait_until 10 test -e /sys/class/net/wlan2 || fail "no third radio"
 station_phy=$(cat /sys/class/net/wlan2/phy80211/name)
 ip netns add sta
@@ -125,6 +133,14 @@ as_user() {
     OUT_DIR=/tmp/out "$@"
 }
 mkdir -p /tmp/out && chown wifi:wifi /tmp/out
+
+if [ "$manager" != wpa_supplicant ]; then
+  # shellcheck source=managers.sh
+  source "$here/managers.sh"
+  start_manager "$manager"
+  [ "$run" = smoke ] || fail "the Wi-Fi tests run under wpa_supplicant alone; under $manager only --smoke"
+  manager_smoke "$manager" || fail "$manager did not join Castle"
+fi
 
 case "$run" in
   smoke) finish 0 ;;
