@@ -32,10 +32,15 @@ struct HostAccess {
 };
 
 struct HostChoice {
-    std::string interface;                             // the wireless interface
-    std::string control_folder = "/run/wpa_supplicant";  // wpa_supplicant's control sockets
-    std::string client_folder;  // where the program's own control sockets are bound: the user's
-                                // runtime folder; empty: /tmp
+    HostChoice(std::string interface_name = {}, std::string control = "/run/wpa_supplicant")
+        : interface(std::move(interface_name)), control_folder(std::move(control))
+    {
+    }
+
+    std::string interface;       // the wireless interface
+    std::string control_folder;  // wpa_supplicant's control sockets
+    // Where the program's own control sockets are bound: the user's runtime folder; empty: /tmp.
+    std::string client_folder;
     unsigned user = ::getuid();  // whose networks in wpa_supplicant are the program's own
     // How long a request to wpa_supplicant may wait for its reply.
     std::chrono::milliseconds reply_deadline{500};

@@ -62,6 +62,9 @@ public:
 
     WpaReceipt receive(std::chrono::milliseconds wait) override
     {
+        // Nothing sent since the last reply was taken: there is nothing to wait for.
+        if (m_state == WpaReceipt::State::Reply)
+            return {WpaReceipt::State::Broken, "", {}};
         const auto start = SteadyClock::now();
         const auto until = std::min(start + wait, m_due);
         const auto waited = [&] {

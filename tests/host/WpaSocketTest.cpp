@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
-#include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "FakeHost.h"
+#include "machine/Clock.h"
+#include "machine/MessageSink.h"
+#include "machine/host/OwnNetwork.h"
 #include "machine/host/WpaControl.h"
+#include "machine/host/WpaLink.h"
 
 namespace {
 
@@ -200,6 +206,49 @@ INSTANTIATE_TEST_SUITE_P(
                     DeadlineRow{"AnswersLateAndIsLookedForLater", {0, 0, 150}, 220,
                                 machine::host::WpaReceipt::State::TimedOut}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SocketFolder, AConnectOverTheSocketLeavesTheUsersNetworkAloneAndAddsOneOfOurs)
+{
+    const std::string path = Bind("wlan0");
+    host_test::FakeSupplicant supplicant;
+    const int users = supplicant.add_user_network("\"Home\"", 5);
+    const auto before = supplicant.networks.at(users);
+    std::atomic<bool> done = false;
+    // The daemon answers every command at once, on its own thread, until the connect is over.
+    std::thread daemon([&, fd = fds.back()] {
+        while (!done) {
+            pollfd readable{fd, POLLIN, 0};
+            if (::poll(&readable, 1, 10) != 1)
+                continue;
+            char command[512] = {};
+            sockaddr_un sender{};
+            socklen_t length = sizeof sender;
+            const ssize_t got = ::recvfrom(fd, command, sizeof command - 1, 0, reinterpret_cast<sockaddr*>(&sender), &length);
+            if (got <= 0)
+                continue;
+            const std::string reply = supplicant.handle(std::string(command, static_cast<std::size_t>(got)));
+            ::sendto(fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&sender), length);
+        }
+    });
+    machine::VirtualClock clock;
+    machine::CapturingSink log;
+    machine::host::WpaLink link(machine::host::make_wpa_connector(), {path, folder.string()}, std::chrono::seconds(5),
+                                clock, log);
+    machine::StationSettings settings;
+    settings.ssid = "Harbour";
+    machine::host::OwnNetworkConnect connect(link, settings, "zephra-1000");
+    auto state = machine::host::OwnNetworkConnect::State::Running;
+    for (int look = 0; look < 100 && state == machine::host::OwnNetworkConnect::State::Running; ++look)
+        state = connect.advance(std::chrono::milliseconds(100));
+    done = true;
+    daemon.join();
+    EXPECT_EQ(state, machine::host::OwnNetworkConnect::State::Done) << log.text();
+    ASSERT_EQ(supplicant.networks.size(), 2u);
+    EXPECT_EQ(supplicant.networks.at(users), before);
+    EXPECT_EQ(supplicant.tagged("\"zephra-1000\"").size(), 1u);
+    EXPECT_EQ(supplicant.foreign_changes, std::vector<std::string>{});
+    EXPECT_EQ(supplicant.count("REASSOCIATE"), 1);
+}
 
 TEST_F(SocketFolder, ASocketTheUserMayNotWriteNamesItsGroup)
 {
