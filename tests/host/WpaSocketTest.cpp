@@ -207,6 +207,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 machine::host::WpaReceipt::State::TimedOut}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(SocketFolder, ADaemonWhoseQueueIsFullIsNotAnsweringRatherThanGone)
+{
+    using machine::host::WpaReceipt;
+    const std::string path = Bind("wlan0");
+    // The kernel queues a few datagrams for a socket nobody reads (net.unix.max_dgram_qlen), then
+    // refuses more at once: the questions asked again every few seconds of a daemon that hangs
+    // come to that after a minute. The daemon is still there; it does not answer.
+    std::vector<std::unique_ptr<machine::host::WpaChannel>> channels;
+    WpaReceipt::State last = WpaReceipt::State::Pending;
+    for (int question = 0; question < 1000 && last == WpaReceipt::State::Pending; ++question) {
+        channels.push_back(connector->another_channel(path, folder.string()));
+        ASSERT_TRUE(channels.back());
+        channels.back()->send("PING", std::chrono::seconds(5));
+        last = channels.back()->receive(std::chrono::milliseconds(0)).state;
+    }
+    EXPECT_EQ(last, WpaReceipt::State::TimedOut);
+}
+
 TEST_F(SocketFolder, AConnectOverTheSocketLeavesTheUsersNetworkAloneAndAddsOneOfOurs)
 {
     const std::string path = Bind("wlan0");
