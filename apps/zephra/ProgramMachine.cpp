@@ -46,9 +46,18 @@ ProgramMachine::ProgramMachine(const Options& options, const machine::Scenario& 
       m_scenario(scenario), m_storage(MachineStorageFor(options)), m_program(program), m_err(err)
 {
     if (options.host) {
-        m_host = std::make_unique<machine::host::HostMachine>(
-            machine::host::real_host_access(), machine::host::HostChoice{options.interface, options.wpa_ctrl_dir},
-            *m_clock, m_storage, err);
+        machine::host::HostChoice choice;
+        choice.interface = options.interface;
+        choice.control_folder = options.wpa_ctrl_dir;
+        // wpa_supplicant replies to a socket of the program's: in the user's runtime folder,
+        // where no other user can take its name first.
+        const auto folder = machine::service::runtime_folder();
+        if (const std::string problem = machine::service::prepare_runtime_folder(folder); problem.empty())
+            choice.client_folder = folder.string();
+        else
+            err.say(m_program + ": " + problem + "; wpa_supplicant's replies come to a socket in /tmp");
+        m_host = std::make_unique<machine::host::HostMachine>(machine::host::real_host_access(), choice, *m_clock,
+                                                              m_storage, err);
         return;
     }
     // A snapshot's machine keeps nothing and is the same on every run; a machine without a

@@ -34,8 +34,9 @@ bool fits(std::span<const std::uint8_t> data, std::size_t needed) { return data.
 }  // namespace
 
 HostAdapter::HostAdapter(std::string interface, WirelessKernel* kernel, WpaLink& wpa, InterfaceQueries& queries,
-                         const HostFiles& files, MessageSink& log)
-    : m_interface(std::move(interface)), m_kernel(kernel), m_wpa(wpa), m_queries(queries), m_files(files), m_log(log)
+                         const HostFiles& files, std::string network_tag, MessageSink& log)
+    : m_interface(std::move(interface)), m_kernel(kernel), m_wpa(wpa), m_queries(queries), m_files(files), m_log(log),
+      m_network_tag(std::move(network_tag))
 {
 }
 
@@ -73,7 +74,7 @@ std::uint32_t HostAdapter::authentication_mode()
     const auto tag = values.find("id_str");
     const auto key_management = values.find("key_mgmt");
     // The authentication of a network of ours is the one we set; wpa_supplicant does not say it.
-    if ((tag != values.end() && tag->second == kOwnNetworkTag) || key_management == values.end())
+    if ((tag != values.end() && tag->second == m_network_tag) || key_management == values.end())
         return m_settings.authentication;
     return authentication_of(key_management->second).value_or(m_settings.wep_enabled ? m_settings.authentication : 0);
 }
@@ -246,8 +247,10 @@ bool HostAdapter::set(std::uint32_t oid, std::span<const std::uint8_t> data)
     case SetOutcome::Changed:
         // The network name connects with the settings made before it; power saving and rates go
         // to the stack at once; the rest waits for the next connect.
-        if (oid == oid::kSsid)
-            return connect_own_network(m_wpa, m_settings);
+        if (oid == oid::kSsid) {
+            connect();
+            return true;
+        }
         if (oid == oid::kPowerMode)
             return apply_power_mode();
         if (oid == oid::kDesiredRates)
@@ -306,7 +309,23 @@ void HostAdapter::apply_settings()
     apply_power_mode();
     apply_rates();
     if (!m_settings.ssid.empty())
-        connect_own_network(m_wpa, m_settings);
+        connect();
+}
+
+void HostAdapter::connect()
+{
+    // A connect under way gives way: this one removes whatever of ours it left.
+    m_connect = std::make_unique<OwnNetworkConnect>(m_wpa, m_settings, m_network_tag);
+    advance_connect();
+}
+
+void HostAdapter::advance_connect()
+{
+    // A fifth of a reply's deadline: a daemon that answers at once completes a connect in one
+    // slice; a slow one holds no call longer than this.
+    const auto slice = m_wpa.deadline() / 5;
+    if (m_connect && m_connect->advance(slice) != OwnNetworkConnect::State::Running)
+        m_connect.reset();
 }
 
 }  // namespace machine::host

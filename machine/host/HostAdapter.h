@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "machine/Adapter.h"
@@ -12,6 +13,7 @@
 #include "machine/adapter/StationSettings.h"
 #include "machine/host/HostFiles.h"
 #include "machine/host/InterfaceQueries.h"
+#include "machine/host/OwnNetwork.h"
 #include "machine/host/WirelessKernel.h"
 #include "machine/host/WpaLink.h"
 
@@ -19,9 +21,10 @@ namespace machine::host {
 
 class HostAdapter final : public Adapter {
 public:
-    // `kernel` may be null (no nl80211): the adapter then reports no link.
+    // `kernel` may be null (no nl80211): the adapter then reports no link. `network_tag` marks
+    // the networks in wpa_supplicant that are the user's through this program.
     HostAdapter(std::string interface, WirelessKernel* kernel, WpaLink& wpa, InterfaceQueries& queries,
-                const HostFiles& files, MessageSink& log);
+                const HostFiles& files, std::string network_tag, MessageSink& log);
 
     bool query(std::uint32_t oid, std::span<std::uint8_t> data) override;
     bool set(std::uint32_t oid, std::span<const std::uint8_t> data) override;
@@ -34,6 +37,10 @@ public:
     // The kernel announced a change of the interfaces: the interface may have been made again,
     // under a new index and with new files.
     void follow_interface(std::uint32_t ifindex);
+    // Takes the connect under way a slice further: the network name is accepted at once and
+    // the association follows, as a join does.
+    void advance_connect();
+    bool connecting() const { return m_connect != nullptr; }
     const StationSettings& settings() const { return m_settings; }
 
 private:
@@ -45,6 +52,7 @@ private:
     bool write_version(std::uint32_t oid, std::span<std::uint8_t> data);
     bool apply_power_mode();
     bool apply_rates();
+    void connect();
     // Says `what` on the log the first time only.
     void tell_once(const std::string& what);
 
@@ -61,6 +69,8 @@ private:
     StationSettings m_settings;
     bool m_rates_restricted = false;  // a mask of ours is in force
     std::map<std::string, bool> m_told;
+    std::string m_network_tag;
+    std::unique_ptr<OwnNetworkConnect> m_connect;  // the connect under way
 };
 
 }  // namespace machine::host

@@ -31,11 +31,12 @@ HostMachine::HostMachine(HostAccess access, const HostChoice& choice, Clock& clo
                          MessageSink& log)
     : m_access(std::move(access)),
       m_interface(choice.interface),
-      m_wpa(std::move(m_access.wpa), choice.control_folder + "/" + choice.interface, log),
+      m_wpa(std::move(m_access.wpa), {choice.control_folder + "/" + choice.interface, choice.client_folder},
+            choice.reply_deadline, clock, log),
       m_machine(scenario_for(m_access, choice.interface), clock, storage)
 {
     auto adapter = std::make_unique<HostAdapter>(m_interface, m_access.kernel.get(), m_wpa, *m_access.queries,
-                                                 m_access.files, log);
+                                                 m_access.files, own_network_tag(choice.user), log);
     m_adapter = adapter.get();
     m_machine.set_adapter(std::move(adapter));
     // The miniport starts with its key's settings; it changes the stack only when restarted.
@@ -72,15 +73,18 @@ void HostMachine::refresh()
     m_last_look = now;
     update_network_view();
     const SysInterface* found = chosen_interface();
-    const bool answering = m_wpa.refresh();
-    if (answering != m_service_running) {
-        m_service_running = answering;
-        if (answering)
+    // A daemon that is not answering keeps its socket: the driver's service runs on, and only
+    // what asks the daemon falls back (the kernel still tells the link truly).
+    const bool reachable = m_wpa.refresh();
+    m_adapter->advance_connect();
+    if (reachable != m_service_running) {
+        m_service_running = reachable;
+        if (reachable)
             m_machine.start_service(kDriverServiceName);
         else
             m_machine.stop_service(kDriverServiceName);
     }
-    const bool present = found && found->up && !m_view.radio_blocked && answering;
+    const bool present = found && found->up && !m_view.radio_blocked && reachable;
     if (present == m_present)
         return;
     m_present = present;

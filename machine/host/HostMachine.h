@@ -3,11 +3,13 @@
 // protocol driver, its IP stack and resolver answer the IP helper, and the registry is the
 // persistent hive of a state directory of its own. The rest is the machine's common part.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "machine/Machine.h"
 #include "machine/MachinePort.h"
@@ -30,8 +32,18 @@ struct HostAccess {
 };
 
 struct HostChoice {
-    std::string interface;                             // the wireless interface
-    std::string control_folder = "/run/wpa_supplicant";  // wpa_supplicant's control sockets
+    HostChoice(std::string interface_name = {}, std::string control = "/run/wpa_supplicant")
+        : interface(std::move(interface_name)), control_folder(std::move(control))
+    {
+    }
+
+    std::string interface;       // the wireless interface
+    std::string control_folder;  // wpa_supplicant's control sockets
+    // Where the program's own control sockets are bound: the user's runtime folder; empty: /tmp.
+    std::string client_folder;
+    unsigned user = ::getuid();  // whose networks in wpa_supplicant are the program's own
+    // How long a request to wpa_supplicant may wait for its reply.
+    std::chrono::milliseconds reply_deadline{500};
 };
 
 class HostMachine final : public MachinePort {
@@ -42,7 +54,8 @@ public:
     HostMachine& operator=(const HostMachine&) = delete;
 
     // Looks at the interface and at wpa_supplicant's socket: the adapter goes while either is
-    // gone (removed, down, radio switched off, no daemon) and comes back with them. The system
+    // gone (removed, down, radio switched off, no daemon) and comes back with them. A connect
+    // under way goes a slice further. The system
     // asks many times for one thing it does (a tray tick asks for the adapter list twice, a
     // binding opens the service and the device): one look serves the calls that follow it
     // within kLookIntervalMs, so that they all see the same computer and the look costs once.

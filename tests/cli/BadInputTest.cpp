@@ -11,32 +11,13 @@
 
 #include <sys/wait.h>
 
+#include "tests/cli/RunProgram.h"
 #include "tests/cli/TextLines.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string errors;
-};
-
-// Headless, in `folder`, with its own state and run-time folders; a hang fails as a timeout.
-Outcome RunProgram(const std::string& folder, const std::string& program, const std::vector<std::string>& args)
-{
-    std::string command = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_STATE_HOME='" +
-                          folder + "/state' XDG_RUNTIME_DIR='" + folder + "/run' timeout 60 " ZEPHRA_BIN_DIR "/" +
-                          program;
-    for (const std::string& arg : args)
-        command += " '" + arg + "'";
-    command += " 2>&1 >/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    Outcome run;
-    char buffer[512];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr)
-        run.errors += buffer;
-    run.status = pipe ? pclose(pipe.release()) : -1;
-    return run;
-}
+using cli_test::Outcome;
+using cli_test::RunProgram;
 
 struct Row {
     std::vector<std::string> args;

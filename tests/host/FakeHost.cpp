@@ -1,5 +1,6 @@
 #include "FakeHost.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <unistd.h>
@@ -61,11 +62,40 @@ void RecordedFiles::add_interface(const std::string& name, int ifindex, bool wir
     link(folder + "/device/driver", "../../../../bus/drivers/" + driver);
 }
 
-int FakeSupplicant::add_user_network(const std::string& quoted_ssid, int priority)
+namespace {
+
+// The id wpa_supplicant gives a network it adds: the highest and one.
+int next_network_id(const std::map<int, std::map<std::string, std::string>>& networks)
 {
-    const int id = next_id++;
+    return networks.empty() ? 0 : networks.rbegin()->first + 1;
+}
+
+}  // namespace
+
+int network_named(const std::string& command)
+{
+    std::istringstream in(command);
+    std::string verb;
+    int id = -1;
+    in >> verb;
+    if (verb != "GET_NETWORK" && verb != "SET_NETWORK" && verb != "REMOVE_NETWORK" && verb != "ENABLE_NETWORK")
+        return -1;
+    return in >> id ? id : -1;
+}
+
+int FakeSupplicant::add_user_network(const std::string& quoted_ssid, int priority,
+                                     const std::map<std::string, std::string>& more)
+{
+    const int id = next_network_id(networks);
     networks[id] = {{"ssid", quoted_ssid}, {"priority", std::to_string(priority)}, {"key_mgmt", "WPA-PSK"}};
+    networks[id].insert(more.begin(), more.end());
     return id;
+}
+
+void FakeSupplicant::replace_by_other_client(int id, std::map<std::string, std::string> fields)
+{
+    networks[id] = std::move(fields);
+    added.erase(id);
 }
 
 int FakeSupplicant::count(const std::string& prefix) const
@@ -76,6 +106,29 @@ int FakeSupplicant::count(const std::string& prefix) const
     return n;
 }
 
+std::vector<int> FakeSupplicant::tagged(const std::string& quoted_tag) const
+{
+    std::vector<int> ids;
+    for (const auto& [id, fields] : networks)
+        if (const auto tag = fields.find("id_str"); tag != fields.end() && tag->second == quoted_tag)
+            ids.push_back(id);
+    return ids;
+}
+
+std::optional<std::string> FakeSupplicant::take(const std::string& command)
+{
+    for (Meddling& meddling : meddlings)
+        if (!meddling.done && meddling.when(command)) {
+            meddling.done = true;
+            meddling.change(*this);
+        }
+    if (hung) {
+        commands.push_back(command);
+        return std::nullopt;
+    }
+    return handle(command);
+}
+
 std::string FakeSupplicant::handle(const std::string& command)
 {
     commands.push_back(command);
@@ -84,6 +137,8 @@ std::string FakeSupplicant::handle(const std::string& command)
     std::istringstream in(command);
     std::string verb;
     in >> verb;
+    if (verb == "PING")
+        return "PONG\n";
     if (verb == "STATUS") {
         std::string reply;
         for (const auto& [key, value] : status)
@@ -91,14 +146,27 @@ std::string FakeSupplicant::handle(const std::string& command)
         return reply;
     }
     if (verb == "LIST_NETWORKS") {
+        // A page goes on after the network LAST_ID names, else from the first one.
+        std::string argument;
+        in >> argument;
+        auto from = networks.begin();
+        if (argument.rfind("LAST_ID=", 0) == 0)
+            if (const auto last = networks.find(std::stoi(argument.substr(8))); last != networks.end())
+                from = std::next(last);
         std::string reply = "network id / ssid / bssid / flags\n";
-        for (const auto& [id, fields] : networks)
-            reply += std::to_string(id) + "\t" + fields.at("ssid") + "\tany\t\n";
+        for (auto it = from; it != networks.end(); ++it) {
+            const std::string row = std::to_string(it->first) + "\t" + it->second.at("ssid") + "\tany\t\n";
+            if (reply.size() + row.size() >= kReplySize)
+                break;
+            reply += row;
+        }
         return reply;
     }
     if (verb == "ADD_NETWORK") {
-        networks[next_id] = {{"ssid", ""}};
-        return std::to_string(next_id++) + "\n";
+        const int id = next_network_id(networks);
+        networks[id] = {{"ssid", ""}};
+        added.insert(id);
+        return std::to_string(id) + "\n";
     }
     int id = -1;
     in >> id;
@@ -113,6 +181,9 @@ std::string FakeSupplicant::handle(const std::string& command)
         const auto it = network->second.find(field);
         return it == network->second.end() ? "FAIL\n" : it->second;
     }
+    if (verb == "SET_NETWORK" || verb == "REMOVE_NETWORK" || verb == "ENABLE_NETWORK")
+        if (added.count(id) == 0)
+            foreign_changes.push_back(command);
     if (verb == "SET_NETWORK") {
         std::string field, value;
         in >> field;
@@ -122,6 +193,7 @@ std::string FakeSupplicant::handle(const std::string& command)
     }
     if (verb == "REMOVE_NETWORK") {
         networks.erase(network);
+        added.erase(id);
         return "OK\n";
     }
     if (verb == "ENABLE_NETWORK")
@@ -130,26 +202,76 @@ std::string FakeSupplicant::handle(const std::string& command)
 }
 
 namespace {
+
+using machine::host::WpaReceipt;
+
+// One client socket: a command's reply comes reply_delay_ms after it on the test's clock, and
+// a wait for it moves the clock on. Like the real one, it judges a reply by when it came.
 struct FakeChannel final : machine::host::WpaChannel {
     FakeChannel(FakeSupplicant& supplicant, int opened) : daemon(supplicant), generation(opened) {}
-    std::optional<std::string> request(std::string_view command) override
+
+    void send(std::string_view command, std::chrono::milliseconds deadline) override
     {
-        if (!daemon.there || daemon.generation != generation)
-            return std::nullopt;
-        return daemon.handle(std::string(command));
+        if (state != WpaReceipt::State::Reply)
+            return;
+        if (!daemon.there || daemon.generation != generation) {
+            state = WpaReceipt::State::Broken;
+            return;
+        }
+        const std::uint64_t now = daemon.clock != nullptr ? daemon.clock->now_ms() : 0;
+        due = now + static_cast<std::uint64_t>(deadline.count());
+        arrival = now + daemon.reply_delay_ms;
+        reply = daemon.take(std::string(command));
+        state = WpaReceipt::State::Pending;
     }
+
+    WpaReceipt receive(std::chrono::milliseconds wait) override
+    {
+        if (state != WpaReceipt::State::Pending)
+            return {state == WpaReceipt::State::Reply ? WpaReceipt::State::Broken : state, "", {}};
+        if (!daemon.there || daemon.generation != generation)
+            return {state = WpaReceipt::State::Broken, "", {}};
+        const std::uint64_t now = daemon.clock != nullptr ? daemon.clock->now_ms() : 0;
+        // A reply that comes after its deadline is no answer, whenever it is looked for.
+        const bool in_time = reply && arrival <= due;
+        const std::uint64_t limit = std::max(now, std::min(now + static_cast<std::uint64_t>(wait.count()), due));
+        const std::uint64_t until = in_time && arrival <= limit ? std::max(now, arrival) : limit;
+        const std::chrono::milliseconds waited(until - now);
+        daemon.waited += waited;
+        if (daemon.clock != nullptr)
+            daemon.clock->advance(until - now);
+        if (in_time && arrival <= until)
+            return {state = WpaReceipt::State::Reply, *reply, waited};
+        return {state = until >= due ? WpaReceipt::State::TimedOut : WpaReceipt::State::Pending, "", waited};
+    }
+
     FakeSupplicant& daemon;
     int generation;
+    WpaReceipt::State state = WpaReceipt::State::Reply;  // Reply: free for a command
+    std::optional<std::string> reply;
+    std::uint64_t due = 0;
+    std::uint64_t arrival = 0;
 };
+
 }  // namespace
 
-machine::host::WpaOpening FakeConnector::open(const std::string& socket_path)
+machine::host::WpaOpening FakeConnector::open(const std::string& socket_path, const std::string& client_folder)
 {
     opened_paths.push_back(socket_path);
+    client_folders.push_back(client_folder);
     if (!daemon.there)
         return {nullptr, daemon.problem};
     opened_generation = daemon.generation;
+    ++channels;
     return {std::make_unique<FakeChannel>(daemon, daemon.generation), ""};
+}
+
+std::unique_ptr<machine::host::WpaChannel> FakeConnector::another_channel(const std::string&, const std::string&)
+{
+    if (!daemon.there)
+        return nullptr;
+    ++channels;
+    return std::make_unique<FakeChannel>(daemon, daemon.generation);
 }
 
 RecordedHost::RecordedHost() : m_kernel(std::make_unique<FakeKernel>()), m_queries(std::make_unique<FakeQueries>())

@@ -3,14 +3,18 @@
 // /lib/modules, a kernel that answers from fields, and a wpa_supplicant that keeps networks
 // and answers its control commands as the real one does for the commands the machine sends.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "machine/Clock.h"
 #include "machine/host/HostMachine.h"
 
 namespace host_test {
@@ -72,25 +76,57 @@ struct FakeKernel final : machine::host::WirelessKernel {
     }
 };
 
-// The daemon behind the control socket.
+// The daemon behind the control socket. It numbers networks as wpa_supplicant does (the
+// highest id and one, so that ids are used again), cuts replies at 4 KiB after the last row
+// that fits, and can answer late or never, and let other clients change its networks between
+// the program's requests. Time passes on the test's clock: a channel's wait moves it on.
 struct FakeSupplicant {
     bool there = true;               // the socket answers
     std::string problem = "missing"; // what opening it says while it does not
     int generation = 0;              // a new socket file after a restart
     std::map<int, std::map<std::string, std::string>> networks;
-    int next_id = 0;
     std::map<std::string, std::string> status = {{"wpa_state", "DISCONNECTED"}};
-    std::vector<std::string> commands;
+    std::vector<std::string> commands;  // every command that reached the socket
     std::string refuse_prefix;       // commands starting with this get "FAIL"
+    bool hung = false;               // commands reach the socket and are never read
+    std::uint64_t reply_delay_ms = 0;  // how long after its command each reply comes
+    machine::VirtualClock* clock = nullptr;
+    std::chrono::milliseconds waited{0};  // how long the program waited on its channels
 
-    int add_user_network(const std::string& quoted_ssid, int priority);
+    // Another client's change, made once, just before the first command `when` matches is read.
+    struct Meddling {
+        std::function<bool(const std::string& command)> when;
+        std::function<void(FakeSupplicant&)> change;
+        bool done = false;
+    };
+    std::vector<Meddling> meddlings;
+    // Networks the program added and still has; a change to any other is recorded.
+    std::set<int> added;
+    std::vector<std::string> foreign_changes;
+
+    int add_user_network(const std::string& quoted_ssid, int priority,
+                         const std::map<std::string, std::string>& more = {});
+    // Another client puts a network of its own at `id`.
+    void replace_by_other_client(int id, std::map<std::string, std::string> fields);
+    // The reply to `command`, which the daemon reads now; nothing while it is hung.
+    std::optional<std::string> take(const std::string& command);
     std::string handle(const std::string& command);
     int count(const std::string& prefix) const;
+    // The networks whose id_str is `quoted_tag`.
+    std::vector<int> tagged(const std::string& quoted_tag) const;
+
+    // The reply buffer of wpa_supplicant's control interface.
+    static constexpr std::size_t kReplySize = 4096;
 };
+
+// The network a command names ("GET_NETWORK 3 ssid" names 3); -1 for none.
+int network_named(const std::string& command);
 
 struct FakeConnector final : machine::host::WpaConnector {
     explicit FakeConnector(FakeSupplicant& supplicant) : daemon(supplicant) {}
-    machine::host::WpaOpening open(const std::string& socket_path) override;
+    machine::host::WpaOpening open(const std::string& socket_path, const std::string& client_folder) override;
+    std::unique_ptr<machine::host::WpaChannel> another_channel(const std::string& socket_path,
+                                                               const std::string& client_folder) override;
     bool still_there(const std::string&) override
     {
         ++socket_looks;
@@ -100,7 +136,9 @@ struct FakeConnector final : machine::host::WpaConnector {
     FakeSupplicant& daemon;
     int opened_generation = -1;
     int socket_looks = 0;
+    int channels = 0;  // every channel made, by open or as another
     std::vector<std::string> opened_paths;
+    std::vector<std::string> client_folders;
 };
 
 struct FakeQueries final : machine::host::InterfaceQueries {

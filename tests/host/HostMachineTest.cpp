@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <tuple>
 #include <sys/stat.h>
 
@@ -29,6 +32,12 @@ std::uint32_t U32(const BYTE* bytes, std::size_t offset)
 
 // The tray's timer ticks each second.
 constexpr std::uint64_t kTrayPeriodMs = 1000;
+// The user the program runs as, and the tag of the networks it makes for that user.
+constexpr unsigned kUser = 1000;
+constexpr char kOwnTag[] = "\"zephra-1000\"";
+// A deadline for replies short enough for tests; a connect waits a fifth of it at a time.
+constexpr std::chrono::milliseconds kDeadline{50};
+constexpr std::chrono::milliseconds kSlice = kDeadline / 5;
 
 const machine::MacAddress kAccessPoint = {0x02, 0x00, 0x00, 0x00, 0x00, 0x00};
 
@@ -56,11 +65,19 @@ ScannedBss Bss(const std::string& ssid, std::uint8_t last, std::uint32_t mhz, in
 // This computer as the program sees it, the system's own code driving it.
 class HostFixture : public testing::Test {
 protected:
-    HostFixture() { host.kernel_station_default(); }
+    HostFixture()
+    {
+        host.kernel_station_default();
+        host.supplicant.clock = &clock;
+    }
 
     void Start(const std::string& state_directory = "")
     {
-        machine = std::make_unique<HostMachine>(host.access(), HostChoice{"wlan0", "/run/wpa_supplicant"}, clock,
+        HostChoice choice;
+        choice.interface = "wlan0";
+        choice.user = kUser;
+        choice.reply_deadline = kDeadline;
+        machine = std::make_unique<HostMachine>(host.access(), choice, clock,
                                                 machine::MachineStorage{state_directory, false}, log);
         scope = std::make_unique<platform::MachineScope>(*machine, clock);
     }
@@ -275,7 +292,7 @@ TEST_F(HostFixture, AWepConnectAddsOneNetworkOfOursAboveTheUsersAndReplacesOnlyO
     EXPECT_EQ(ours.at("wep_tx_keyidx"), "0");
     EXPECT_EQ(ours.at("auth_alg"), "SHARED");
     EXPECT_EQ(ours.at("priority"), "6");
-    EXPECT_EQ(ours.at("id_str"), "\"zephra\"");
+    EXPECT_EQ(ours.at("id_str"), kOwnTag);
     EXPECT_EQ(host.supplicant.count("REASSOCIATE"), 1);
 
     prt.SetWepStatus(0);
@@ -299,6 +316,222 @@ TEST_F(HostFixture, ARefusedStepRemovesTheHalfMadeNetwork)
     prt.SetSsid("Harbour");
     EXPECT_TRUE(host.supplicant.networks.empty());
 }
+
+// A daemon whose socket is there and takes commands, but that answers late or never.
+struct Silence {
+    const char* name;
+    bool hung;
+    std::uint64_t reply_delay_ms;
+};
+
+class UnansweringDaemon : public HostFixture, public testing::WithParamInterface<Silence> {
+protected:
+    void Misbehave()
+    {
+        host.supplicant.hung = GetParam().hung;
+        host.supplicant.reply_delay_ms = GetParam().reply_delay_ms;
+    }
+    void Recover()
+    {
+        host.supplicant.hung = false;
+        host.supplicant.reply_delay_ms = 0;
+    }
+    const std::string said = "zephra: wpa_supplicant control socket /run/wpa_supplicant/wlan0: ";
+    const std::string not_answering = said + "not answering (no reply within 50 ms); asked again every 5 s\n";
+};
+
+TEST_P(UnansweringDaemon, IsToldOnceAskedAgainEveryFewSecondsAndHoldsNothingMeanwhile)
+{
+    host.supplicant.status["pairwise_cipher"] = "WEP-104";
+    Start();
+    prt.OpenSession();
+    ASSERT_EQ(prt.m_bBound, 1);
+    Misbehave();
+
+    // The first question waits its deadline; the setting stands in for the answer.
+    prt.QueryEncryption();
+    EXPECT_STREQ(prt.m_strEncryption, " Disabled ");
+    EXPECT_EQ(host.supplicant.waited, kDeadline);
+    EXPECT_EQ(log.text(), not_answering);
+
+    // Until it is asked again nothing reaches it and nothing waits for it: the pages fall back
+    // at once, a connect fails at once as a failed join, the tray follows the kernel.
+    const std::size_t commands = host.supplicant.commands.size();
+    for (int second = 1; second < 5; ++second) {
+        Tick();
+        prt.QueryEncryption();
+        prt.SetSsid("Harbour");
+    }
+    EXPECT_EQ(host.supplicant.commands.size(), commands);
+    EXPECT_TRUE(host.supplicant.networks.empty());
+    EXPECT_EQ(prt.m_bBound, 1);
+    EXPECT_STREQ(prt.m_strLinkStatus, " Connected ");
+
+    // It is asked again every 5 s, and no tick waits for its answer.
+    for (int second = 5; second <= 10; ++second)
+        Tick();
+    EXPECT_EQ(host.supplicant.count("PING"), 2);
+    EXPECT_EQ(host.supplicant.commands.size(), commands + 2);
+    EXPECT_EQ(host.supplicant.waited, kDeadline);
+    EXPECT_EQ(log.text(), not_answering);
+
+    // Once it answers in time that is told once, and the replies are again its own.
+    Recover();
+    for (int second = 0; second < 6; ++second)
+        Tick();
+    prt.QueryEncryption();
+    EXPECT_STREQ(prt.m_strEncryption, " WEP ");
+    Tick();
+    EXPECT_EQ(log.text(), not_answering + said + "answering again\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnansweringDaemon,
+                         testing::Values(Silence{"NeverAnswers", true, 0}, Silence{"AnswersAfterTheDeadline", false, 80}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(HostFixture, AConnectToASlowDaemonGoesOnOverTheTicksAndHoldsNoCallLongerThanASlice)
+{
+    host.supplicant.add_user_network("\"Home\"", 5);
+    Start();
+    prt.OpenSession();
+    // In time, but slower than a slice: one request a tick.
+    host.supplicant.reply_delay_ms = 40;
+    const auto before = host.supplicant.waited;
+    prt.SetSsid("Harbour");
+    EXPECT_LE(host.supplicant.waited - before, kSlice);
+    EXPECT_EQ(host.supplicant.count("REASSOCIATE"), 0);
+    for (int second = 0; second < 60 && machine->adapter().connecting(); ++second) {
+        const auto waited = host.supplicant.waited;
+        Tick();
+        EXPECT_LE(host.supplicant.waited - waited, kSlice);
+    }
+    EXPECT_FALSE(machine->adapter().connecting());
+    EXPECT_EQ(host.supplicant.count("REASSOCIATE"), 1);
+    const auto ours = host.supplicant.tagged(kOwnTag);
+    ASSERT_EQ(ours.size(), 1u);
+    EXPECT_EQ(host.supplicant.networks.at(ours[0]).at("ssid"), "486172626f7572");
+    EXPECT_EQ(log.text(), "");
+}
+
+// The daemon stops reading just before the command that starts with `at`.
+struct CutShort {
+    const char* name;
+    const char* at;
+};
+
+class ConnectCutShort : public HostFixture, public testing::WithParamInterface<CutShort> {};
+
+TEST_P(ConnectCutShort, RemovesItsHalfMadeNetworkOnAFreshChannelOnceTheDaemonAnswersAgain)
+{
+    Start();
+    prt.OpenSession();
+    prt.SetWepStatus(1);
+    const BYTE key[] = {0, 0, 0, 0, 0x00, 0x00, 0x00, 0x80, 5, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0x55};
+    BYTE record[12 + 30] = {};
+    std::memcpy(record, key, sizeof key);
+    record[0] = sizeof record;
+    prt.AddWepKey(record);
+    host.supplicant.meddlings.push_back(
+        {[at = std::string(GetParam().at)](const std::string& command) { return command.starts_with(at); },
+         [](host_test::FakeSupplicant& daemon) { daemon.hung = true; }});
+    prt.SetSsid("Harbour");
+    Tick();
+    ASSERT_EQ(host.supplicant.networks.size(), 1u);
+    EXPECT_NE(log.text().find("not answering"), std::string::npos);
+
+    host.supplicant.hung = false;
+    const int channels = host.connector->channels;
+    for (int second = 0; second < 7; ++second)
+        Tick();
+    EXPECT_TRUE(host.supplicant.networks.empty());
+    EXPECT_FALSE(machine->adapter().connecting());
+    EXPECT_GT(host.connector->channels, channels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ConnectCutShort,
+                         testing::Values(CutShort{"AtItsName", "SET_NETWORK 0 ssid"},
+                                         CutShort{"AtItsKey", "SET_NETWORK 0 wep_key0"},
+                                         CutShort{"AtItsEnabling", "ENABLE_NETWORK"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The daemon's networks as other clients and users left them, and what they do meanwhile.
+struct Neighbourhood {
+    const char* name;
+    std::function<void(host_test::FakeSupplicant&)> arrange;
+    std::size_t own_after;     // networks with the user's tag after the connect
+    const char* own_priority;  // ours, when there is one
+};
+
+class OwnNetworkAmongOthers : public HostFixture, public testing::WithParamInterface<Neighbourhood> {};
+
+TEST_P(OwnNetworkAmongOthers, OnlyNetworksWithTheUsersTagAreChangedAndOursEndsAboveTheOthers)
+{
+    GetParam().arrange(host.supplicant);
+    Start();
+    prt.OpenSession();
+    prt.SetSsid("Harbour");
+    for (int second = 0; second < 3 && machine->adapter().connecting(); ++second)
+        Tick();
+    EXPECT_FALSE(machine->adapter().connecting());
+    EXPECT_EQ(host.supplicant.foreign_changes, std::vector<std::string>{});
+    const auto ours = host.supplicant.tagged(kOwnTag);
+    ASSERT_EQ(ours.size(), GetParam().own_after);
+    if (!ours.empty()) {
+        EXPECT_EQ(host.supplicant.networks.at(ours[0]).at("priority"), GetParam().own_priority);
+    }
+    EXPECT_EQ(host.supplicant.count("SAVE_CONFIG"), 0);
+}
+
+// A network of the user's from an earlier connect, with its key.
+void AddEarlierOwn(host_test::FakeSupplicant& daemon)
+{
+    daemon.added.insert(daemon.add_user_network("4861", 1, {{"id_str", kOwnTag}, {"wep_key0", "1122334455"}}));
+}
+
+const std::map<std::string, std::string> kTheirs = {{"ssid", "\"Theirs\""}, {"id_str", "\"theirs\""}, {"priority", "3"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OwnNetworkAmongOthers,
+    testing::Values(
+        Neighbourhood{"OtherUsersAndTheOldPlainTag",
+                      [](host_test::FakeSupplicant& daemon) {
+                          daemon.add_user_network("\"Home\"", 5);
+                          daemon.add_user_network("\"Work\"", 7, {{"id_str", "\"zephra-1001\""}});
+                          daemon.add_user_network("\"Cafe\"", 2, {{"id_str", "\"zephra\""}});
+                          AddEarlierOwn(daemon);
+                      },
+                      1, "8"},
+        Neighbourhood{"AListLongerThanOneReply",
+                      [](host_test::FakeSupplicant& daemon) {
+                          for (int i = 0; i < 40; ++i)
+                              daemon.add_user_network("\"" + std::string(100, static_cast<char>('a' + i % 26)) + "\"", i == 39 ? 90 : i);
+                          AddEarlierOwn(daemon);
+                          AddEarlierOwn(daemon);
+                      },
+                      1, "91"},
+        Neighbourhood{"APriorityAtTheTop",
+                      [](host_test::FakeSupplicant& daemon) { daemon.add_user_network("\"Home\"", 2147483647); },
+                      1, "2147483647"},
+        Neighbourhood{"OursRemovedAndItsIdTakenBeforeItsRemoval",
+                      [](host_test::FakeSupplicant& daemon) {
+                          daemon.add_user_network("\"Home\"", 5);
+                          AddEarlierOwn(daemon);
+                          daemon.meddlings.push_back(
+                              {[n = 0](const std::string& command) mutable {
+                                   return host_test::network_named(command) == 1 && ++n == 2;
+                               },
+                               [](host_test::FakeSupplicant& d) { d.replace_by_other_client(1, kTheirs); }});
+                      },
+                      1, "6"},
+        Neighbourhood{"OursTakenByAnotherClientBeforeItsTagIsSet",
+                      [](host_test::FakeSupplicant& daemon) {
+                          daemon.add_user_network("\"Home\"", 5);
+                          daemon.meddlings.push_back(
+                              {[](const std::string& command) { return host_test::network_named(command) == 1; },
+                               [](host_test::FakeSupplicant& d) { d.replace_by_other_client(1, kTheirs); }});
+                      },
+                      0, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(HostFixture, PowerSavingGoesToTheKernelElseThroughWpaSupplicant)
 {

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "FakeHost.h"
+#include "machine/Clock.h"
+#include "machine/MessageSink.h"
+#include "machine/host/OwnNetwork.h"
 #include "machine/host/WpaControl.h"
+#include "machine/host/WpaLink.h"
 
 namespace {
 
@@ -52,9 +60,9 @@ protected:
 
 TEST_F(SocketFolder, SaysWhyASocketCannotBeOpened)
 {
-    EXPECT_EQ(connector->open((folder / "wlan0").string()).problem, "missing");
+    EXPECT_EQ(connector->open((folder / "wlan0").string(), "").problem, "missing");
     std::ofstream(folder / "file") << "x";
-    EXPECT_EQ(connector->open((folder / "file").string()).problem, "not a socket");
+    EXPECT_EQ(connector->open((folder / "file").string(), "").problem, "not a socket");
 }
 
 struct FolderChange {
@@ -92,7 +100,7 @@ TEST_F(SocketFolder, TheSocketOpenedIsThereUntilItIsReplacedOrGone)
         std::ofstream(run / "note") << "x";
         const std::string path = Bind(run / "wlan0");
         auto fresh = machine::host::make_wpa_connector();
-        const auto opening = fresh->open(path);
+        const auto opening = fresh->open(path, "");
         ASSERT_TRUE(opening.channel) << opening.problem;
         EXPECT_TRUE(fresh->still_there(path));
         EXPECT_TRUE(fresh->still_there(path));
@@ -102,26 +110,162 @@ TEST_F(SocketFolder, TheSocketOpenedIsThereUntilItIsReplacedOrGone)
     }
 }
 
-TEST_F(SocketFolder, ACommandGoesOutWholeAndItsReplyComesBack)
+// What the daemon does with the one command it reads.
+struct DaemonScript {
+    int events_every_ms = 0;  // unsolicited event lines, from the command on; 0: none
+    int events_for_ms = 0;
+    int reply_after_ms = -1;  // -1: no reply
+};
+
+// The daemon's side on `daemon`: one datagram in, then what `script` says, to the sender's own
+// socket. Returns the sender's address.
+std::string Serve(int daemon, const DaemonScript& script)
+{
+    pollfd readable{daemon, POLLIN, 0};
+    if (::poll(&readable, 1, 5000) != 1)
+        return "";
+    char command[256] = {};
+    sockaddr_un sender{};
+    socklen_t length = sizeof sender;
+    if (::recvfrom(daemon, command, sizeof command - 1, 0, reinterpret_cast<sockaddr*>(&sender), &length) < 0)
+        return "";
+    const auto start = std::chrono::steady_clock::now();
+    const auto send = [&](std::string_view text, int at_ms) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(at_ms));
+        ::sendto(daemon, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&sender), length);
+    };
+    for (int at = 0; script.events_every_ms > 0 && at < script.events_for_ms; at += script.events_every_ms)
+        send("<3>CTRL-EVENT-SCAN-STARTED ", at);
+    if (script.reply_after_ms >= 0)
+        send(std::string("OK: ") + command, script.reply_after_ms);
+    return sender.sun_path;
+}
+
+TEST_F(SocketFolder, ACommandGoesOutWholeAndItsReplyComesBackToASocketInTheClientFolder)
 {
     const std::string path = Bind("wlan0");
-    const int daemon = fds.back();
-    auto opening = connector->open(path);
+    const fs::path client = folder / "client";
+    fs::create_directory(client);
+    auto opening = connector->open(path, client.string());
     ASSERT_TRUE(opening.channel) << opening.problem;
-    // The daemon's side: one datagram in, its reply to the sender's own socket.
-    std::thread answer([daemon] {
-        char command[256] = {};
-        sockaddr_un sender{};
-        socklen_t length = sizeof sender;
-        const ssize_t got = ::recvfrom(daemon, command, sizeof command - 1, 0, reinterpret_cast<sockaddr*>(&sender), &length);
-        const std::string reply = got > 0 && std::string(command, static_cast<std::size_t>(got)) == "GET_NETWORK 0 id_str"
-                                      ? "\"zephra\""
-                                      : "FAIL\n";
-        ::sendto(daemon, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&sender), length);
+    std::string sender;
+    std::thread daemon([&, fd = fds.back()] { sender = Serve(fd, {0, 0, 0}); });
+    const auto receipt = machine::host::exchange(*opening.channel, "GET_NETWORK 0 id_str", std::chrono::seconds(5));
+    daemon.join();
+    EXPECT_EQ(receipt.state, machine::host::WpaReceipt::State::Reply);
+    EXPECT_EQ(receipt.reply, "OK: GET_NETWORK 0 id_str");
+    EXPECT_EQ(fs::path(sender).parent_path(), client);
+    opening.channel.reset();
+    EXPECT_TRUE(fs::is_empty(client));
+}
+
+struct DeadlineRow {
+    const char* name;
+    DaemonScript script;
+    int look_after_ms;  // 0: the reply is waited for; else looked for this much later, without waiting
+    machine::host::WpaReceipt::State state;
+};
+
+class ReplyDeadline : public SocketFolder, public testing::WithParamInterface<DeadlineRow> {};
+
+TEST_P(ReplyDeadline, AReplyCountsOnlyWhenItCameWithinItsDeadlineAndEventLinesAreNoReply)
+{
+    using machine::host::WpaReceipt;
+    constexpr std::chrono::milliseconds kDeadline{100};
+    const std::string path = Bind("wlan0");
+    auto opening = connector->open(path, folder.string());
+    ASSERT_TRUE(opening.channel) << opening.problem;
+    std::thread daemon([&, fd = fds.back()] { Serve(fd, GetParam().script); });
+    opening.channel->send("STATUS", kDeadline);
+    if (GetParam().look_after_ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().look_after_ms));
+    const WpaReceipt receipt = opening.channel->receive(GetParam().look_after_ms > 0 ? std::chrono::milliseconds(0) : kDeadline);
+    daemon.join();
+    EXPECT_EQ(receipt.state, GetParam().state);
+    if (receipt.state == WpaReceipt::State::Reply) {
+        EXPECT_EQ(receipt.reply, "OK: STATUS");
+        return;
+    }
+    // A reply still on its way, or already there, is never taken as the next command's.
+    opening.channel->send("PING", kDeadline);
+    EXPECT_EQ(opening.channel->receive(kDeadline).state, WpaReceipt::State::TimedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ReplyDeadline,
+    testing::Values(DeadlineRow{"NeverAnswers", {0, 0, -1}, 0, machine::host::WpaReceipt::State::TimedOut},
+                    DeadlineRow{"AnswersAfterTheDeadline", {0, 0, 200}, 0, machine::host::WpaReceipt::State::TimedOut},
+                    DeadlineRow{"SendsEventLinesUntilAfterTheDeadlineThenItsReply",
+                                {10, 250, 260},
+                                0,
+                                machine::host::WpaReceipt::State::TimedOut},
+                    DeadlineRow{"SendsEventLinesThenItsReplyInTime", {5, 20, 25}, 0,
+                                machine::host::WpaReceipt::State::Reply},
+                    DeadlineRow{"AnswersInTimeAndIsLookedForLater", {0, 0, 10}, 150,
+                                machine::host::WpaReceipt::State::Reply},
+                    DeadlineRow{"AnswersLateAndIsLookedForLater", {0, 0, 150}, 220,
+                                machine::host::WpaReceipt::State::TimedOut}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SocketFolder, ADaemonWhoseQueueIsFullIsNotAnsweringRatherThanGone)
+{
+    using machine::host::WpaReceipt;
+    const std::string path = Bind("wlan0");
+    // The kernel queues a few datagrams for a socket nobody reads (net.unix.max_dgram_qlen), then
+    // refuses more at once: the questions asked again every few seconds of a daemon that hangs
+    // come to that after a minute. The daemon is still there; it does not answer.
+    std::vector<std::unique_ptr<machine::host::WpaChannel>> channels;
+    WpaReceipt::State last = WpaReceipt::State::Pending;
+    for (int question = 0; question < 1000 && last == WpaReceipt::State::Pending; ++question) {
+        channels.push_back(connector->another_channel(path, folder.string()));
+        ASSERT_TRUE(channels.back());
+        channels.back()->send("PING", std::chrono::seconds(5));
+        last = channels.back()->receive(std::chrono::milliseconds(0)).state;
+    }
+    EXPECT_EQ(last, WpaReceipt::State::TimedOut);
+}
+
+TEST_F(SocketFolder, AConnectOverTheSocketLeavesTheUsersNetworkAloneAndAddsOneOfOurs)
+{
+    const std::string path = Bind("wlan0");
+    host_test::FakeSupplicant supplicant;
+    const int users = supplicant.add_user_network("\"Home\"", 5);
+    const auto before = supplicant.networks.at(users);
+    std::atomic<bool> done = false;
+    // The daemon answers every command at once, on its own thread, until the connect is over.
+    std::thread daemon([&, fd = fds.back()] {
+        while (!done) {
+            pollfd readable{fd, POLLIN, 0};
+            if (::poll(&readable, 1, 10) != 1)
+                continue;
+            char command[512] = {};
+            sockaddr_un sender{};
+            socklen_t length = sizeof sender;
+            const ssize_t got = ::recvfrom(fd, command, sizeof command - 1, 0, reinterpret_cast<sockaddr*>(&sender), &length);
+            if (got <= 0)
+                continue;
+            const std::string reply = supplicant.handle(std::string(command, static_cast<std::size_t>(got)));
+            ::sendto(fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&sender), length);
+        }
     });
-    const auto reply = opening.channel->request("GET_NETWORK 0 id_str");
-    answer.join();
-    EXPECT_EQ(reply, "\"zephra\"");
+    machine::VirtualClock clock;
+    machine::CapturingSink log;
+    machine::host::WpaLink link(machine::host::make_wpa_connector(), {path, folder.string()}, std::chrono::seconds(5),
+                                clock, log);
+    machine::StationSettings settings;
+    settings.ssid = "Harbour";
+    machine::host::OwnNetworkConnect connect(link, settings, "zephra-1000");
+    auto state = machine::host::OwnNetworkConnect::State::Running;
+    for (int look = 0; look < 100 && state == machine::host::OwnNetworkConnect::State::Running; ++look)
+        state = connect.advance(std::chrono::milliseconds(100));
+    done = true;
+    daemon.join();
+    EXPECT_EQ(state, machine::host::OwnNetworkConnect::State::Done) << log.text();
+    ASSERT_EQ(supplicant.networks.size(), 2u);
+    EXPECT_EQ(supplicant.networks.at(users), before);
+    EXPECT_EQ(supplicant.tagged("\"zephra-1000\"").size(), 1u);
+    EXPECT_EQ(supplicant.foreign_changes, std::vector<std::string>{});
+    EXPECT_EQ(supplicant.count("REASSOCIATE"), 1);
 }
 
 TEST_F(SocketFolder, ASocketTheUserMayNotWriteNamesItsGroup)
@@ -132,7 +276,7 @@ TEST_F(SocketFolder, ASocketTheUserMayNotWriteNamesItsGroup)
     ::chmod(path.c_str(), 0600);
     ::chown(path.c_str(), static_cast<uid_t>(-1), ::getgid());
     fs::permissions(path, fs::perms::none);
-    EXPECT_TRUE(connector->open(path).problem.starts_with("permission denied: the user is not in its group "));
+    EXPECT_TRUE(connector->open(path, "").problem.starts_with("permission denied: the user is not in its group "));
 }
 
 }  // namespace

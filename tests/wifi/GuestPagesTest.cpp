@@ -100,6 +100,7 @@ TEST_F(GuestPages, WirelessNetworkListsBothNetworksAndJoinsTheWepOneWithItsKey)
     ui->click_row(C(IDC_LIST), RowIndex("Lighthouse"));
     ui->type(C(IDC_KEY), kWepKeyHex);
     ui->click(C(IDC_CONNECT_WEP));
+    ASSERT_TRUE(ConnectSentWithin(kFewTicks)) << log.text();
     guest.must("wait-connected Lighthouse");
     EXPECT_EQ(guest.status_value("pairwise_cipher"), "WEP-40");
     EXPECT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip();
@@ -145,6 +146,7 @@ TEST_F(GuestPages, PowerSavingAppliedAndRestartedReachesTheInterfaceAndTheLinkRe
         ui->answer(IDOK);
     ui->click(C(IDC_RESTART));
     ui->run_for(5000);
+    ASSERT_TRUE(ConnectSentWithin(kFewTicks)) << log.text();
     EXPECT_EQ(guest.must("power-save").text(), "Power save: on");
     guest.must("wait-connected Harbour");
     EXPECT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip();

@@ -80,6 +80,14 @@ protected:
             Tick();
         return ui->tray_tip() == tip;
     }
+    // Lets the tray poll until the program's connect has sent its last request to
+    // wpa_supplicant, for at most `ticks` polls: a connect goes on over the ticks.
+    bool ConnectSentWithin(int ticks)
+    {
+        for (int i = 0; i < ticks && host->adapter().connecting(); ++i)
+            Tick();
+        return !host->adapter().connecting();
+    }
     HWND OpenSheetAt(int tab)
     {
         ui->double_click_tray();
