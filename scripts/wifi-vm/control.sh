@@ -57,7 +57,12 @@ control_command() {
       [ -f "$here/hostapd-$argument.conf" ] || { echo "no access point '$argument'"; return 2; }
       hostapd -B -P "/run/hostapd-$argument.pid" "$here/hostapd-$argument.conf" > /dev/null ;;
     wait-connected)
-      wait_until 90 completed_on "$argument" || { in_sta wpa_cli -i wlan2 status; return 1; } ;;
+      # How long the station took to join after the program's connect, for the host to read.
+      local asked
+      asked=$(cut -d' ' -f1 /proc/uptime)
+      wait_until 90 completed_on "$argument" || { in_sta wpa_cli -i wlan2 status; return 1; }
+      awk -v asked="$asked" -v ssid="$argument" '{ printf "%s joined %.1f s after the connect was sent\n", ssid, $1 - asked }' \
+        /proc/uptime >> /tmp/connect-times.log ;;
     station-down)
       in_sta ip link set wlan2 down && wait_until 10 sh -c '! ip netns exec sta iw dev wlan2 link | grep -q Connected' ;;
     station-up)
