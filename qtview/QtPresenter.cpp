@@ -428,8 +428,8 @@ void QtPresenter::wait_for_events(std::uint64_t deadline_ms)
         tick();
         return;
     }
-    // One timer for every wait, kept registered from wait to wait where it can be: a new QObject
-    // and timer registration on each tick cost more than the tick itself.
+    // The timer fires in (deadline - now) ms of the steady clock, which both Qt's timers and the
+    // tick count keep: the tick count then reads the deadline or later, never less.
     if (deadline_ms != std::numeric_limits<std::uint64_t>::max())
         m_deadline_timer.start(static_cast<int>(std::min<std::uint64_t>(deadline_ms - now, INT_MAX)));
     else
