@@ -231,46 +231,33 @@ ControlResult RemoteMachine::device_control(std::uint32_t device, std::uint32_t 
                                             const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
                                             std::uint32_t output_size)
 {
-    ControlResult result;
-    device_control_into(result, device, code, memory, input_size, output_size);
-    return result;
-}
-
-void RemoteMachine::device_control_into(ControlResult& result, std::uint32_t device, std::uint32_t code,
-                                        const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
-                                        std::uint32_t output_size)
-{
     std::string_view key;
     if (m_shared) {
         key = control_key(m_key, device, code, memory, input_size, output_size);
         const std::uint64_t now = m_shared->now_ms();
         if (const Held* kept = held(key, now))
             if (const auto* answer = std::any_cast<ControlResult>(&kept->result)) {
-                ProtocolDriver::fill_log_entry(m_logged, code, memory, input_size);
-                m_logged.succeeded = answer->ok;
+                LoggedRequest entry = ProtocolDriver::log_entry(code, memory, input_size);
+                entry.succeeded = answer->ok;
                 // A request that does not fit the ring goes to the service, which logs it there.
-                if (m_shared->log(m_slot, m_logged)) {
-                    result.ok = answer->ok;
-                    result.error = answer->error;
-                    result.output.assign(answer->output.begin(), answer->output.end());
+                if (m_shared->log(m_slot, entry)) {
+                    ControlResult result = *answer;
                     if (result.ok && result.output.size() > ProtocolDriver::kRecordHeaderSize)
                         move_answer(kept->hold, now,
                                     std::span<std::uint8_t>(result.output).subspan(ProtocolDriver::kRecordHeaderSize));
-                    return;
+                    return result;
                 }
             }
     }
     const std::optional<json> reply =
         send(op::kDeviceControl, json::array({device, code, byte_string(memory), input_size, output_size}));
     std::optional<ControlResult> answer = decoded<ControlResult>(result_of(reply));
-    if (!answer) {
-        result = ControlResult{false, kErrorInvalidHandle, {}};
-        return;
-    }
+    if (!answer)
+        return ControlResult{false, kErrorInvalidHandle, {}};
     if (m_shared)
         keep(std::string(key.empty() ? control_key(m_key, device, code, memory, input_size, output_size) : key), *reply,
              *answer);
-    result = std::move(*answer);
+    return std::move(*answer);
 }
 
 std::uint32_t RemoteMachine::open_service(const std::string& name)

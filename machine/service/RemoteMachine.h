@@ -54,9 +54,6 @@ public:
     bool close_device(std::uint32_t device) override;
     ControlResult device_control(std::uint32_t device, std::uint32_t code, const std::vector<std::uint8_t>& memory,
                                  std::uint32_t input_size, std::uint32_t output_size) override;
-    void device_control_into(ControlResult& result, std::uint32_t device, std::uint32_t code,
-                             const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
-                             std::uint32_t output_size) override;
     std::uint32_t open_service(const std::string& name) override;
     std::uint32_t start_service(const std::string& name) override;
     ServiceQuery query_service(const std::string& name) override;
@@ -126,8 +123,6 @@ private:
     std::unordered_map<std::string, Held, KeyHash, std::equal_to<>> m_held;
     // The name of the call being made, built in place (a key names at most one call at a time).
     std::string m_key;
-    // The log's entry for a request answered here, built in place as the key is.
-    LoggedRequest m_logged;
 };
 
 }  // namespace machine::service
