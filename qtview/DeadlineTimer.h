@@ -1,6 +1,6 @@
 #pragma once
 // The end of the framework loop's wait in Qt's event loop: a single-shot precise timer that
-// fires in N ms and only marks that it came. A timer event rather than a timer's signal, since
+// fires once and only marks that it fired. A timer event rather than a timer's signal, since
 // the idle program pays for the wake-up once a second.
 
 #include <QBasicTimer>
@@ -11,19 +11,19 @@ namespace qtview {
 
 class DeadlineTimer final : public QObject {
 public:
-    // Comes once, `ms` from now; a start before it came moves it.
+    // Fires once, in `ms` ms; starting it again before it fired restarts it.
     void start(int ms)
     {
-        m_came = false;
+        m_fired = false;
         m_timer.start(ms, Qt::PreciseTimer, this);
     }
-    // Neither coming nor come.
+    // Stopped, and not fired.
     void stop()
     {
         m_timer.stop();
-        m_came = false;
+        m_fired = false;
     }
-    bool came() const { return m_came; }
+    bool fired() const { return m_fired; }
 
 protected:
     void timerEvent(QTimerEvent* event) override
@@ -33,12 +33,12 @@ protected:
             return;
         }
         m_timer.stop();
-        m_came = true;
+        m_fired = true;
     }
 
 private:
     QBasicTimer m_timer;
-    bool m_came = false;
+    bool m_fired = false;
 };
 
 }  // namespace qtview

@@ -435,9 +435,9 @@ void QtPresenter::wait_for_events(std::uint64_t deadline_ms)
     else
         m_deadline_timer.stop();
     // Asleep in Qt's event wait until the timer, user input, or an answered box wakes us.
-    while (!m_deadline_timer.came() && m_inputs.empty() && !m_wake)
+    while (!m_deadline_timer.fired() && m_inputs.empty() && !m_wake)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-    const bool timed_out = m_deadline_timer.came();
+    const bool timed_out = m_deadline_timer.fired();
     m_wake = false;
     // A virtual clock jumps to the deadline; a real one is there already.
     if (timed_out)

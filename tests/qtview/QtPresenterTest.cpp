@@ -920,7 +920,7 @@ private:
 };
 
 // On the real clock a wait never ends before its deadline, and it wakes once: Qt's loop blocks
-// once, and its timer comes when the tick count has reached the deadline.
+// once, and its timer fires when the tick count has reached the deadline.
 TEST_F(QtPresenterTest, ARealWaitNeverEndsBeforeItsDeadlineAndWakesOnce)
 {
     WatchedRealClock clock;
