@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "machine/host/WpaControl.h"
 
 namespace machine::host {

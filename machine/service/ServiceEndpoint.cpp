@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "machine/FileText.h"
+#include "common/FileText.h"
 #include "machine/StateDirectory.h"
 
 namespace machine::service {

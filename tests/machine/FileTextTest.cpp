@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/FileText.h"
+#include "common/FileText.h"
 #include "tests/support/ScopedTempFolder.h"
 
 namespace {
