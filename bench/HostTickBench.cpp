@@ -14,7 +14,7 @@
 #include "host/FakeHost.h"
 #include "machine/Clock.h"
 #include "machine/Machine.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "machine/Scenario.h"
 #include "machine/host/HostFiles.h"
 #include "machine/host/RealHostAccess.h"

@@ -22,20 +22,6 @@ if(ZEPHRA_FUZZ)
   target_link_options(zephra_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# An idle tick runs once a second and finds the caches cold: its functions are linked first and
-# side by side in each binary (cmake/tick-functions.txt, written by scripts/tick-functions.sh),
-# so that it reads its code from a few pages. A name the list has and a binary lacks is skipped.
-include(CheckLinkerFlag)
-check_linker_flag(CXX "-fuse-ld=lld" ZEPHRA_HAVE_LLD)
-if(ZEPHRA_HAVE_LLD)
-  set(ZEPHRA_TICK_FUNCTIONS ${CMAKE_SOURCE_DIR}/cmake/tick-functions.txt)
-  target_compile_options(zephra_options INTERFACE -ffunction-sections)
-  target_link_options(zephra_options INTERFACE -fuse-ld=lld "LINKER:--symbol-ordering-file=${ZEPHRA_TICK_FUNCTIONS}"
-    "LINKER:--no-warn-symbol-ordering")
-else()
-  message(WARNING "lld not found (scripts/install-deps.sh installs it): an idle tick's code is linked where it falls")
-endif()
-
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
@@ -47,13 +33,6 @@ endif()
 set(ZEPHRA_PROCESS_LIBRARIES zephra_cstring zephra_fw_resources zephra_gdi zephra_framework
     zephra_platform zephra_machine zephra_adapter)
 
-# zephra_link_in_tick_order(TARGET): links TARGET again when the list of tick functions changes.
-function(zephra_link_in_tick_order target)
-  if(ZEPHRA_HAVE_LLD)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ZEPHRA_TICK_FUNCTIONS})
-  endif()
-endfunction()
-
 # zephra_library(NAME SOURCES ... [LIBS ...] [SHARED])
 function(zephra_library name)
   cmake_parse_arguments(ARG "SHARED" "" "SOURCES;LIBS" ${ARGN})
@@ -64,7 +43,6 @@ function(zephra_library name)
     target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
     # Beside the programs, where their $ORIGIN run path finds them.
     set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
-    zephra_link_in_tick_order(${name})
     install(TARGETS ${name} LIBRARY DESTINATION ${ZEPHRA_INSTALL_PRIVATEDIR})
   else()
     add_library(${name} STATIC ${ARG_SOURCES})

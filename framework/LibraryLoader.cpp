@@ -10,7 +10,7 @@
 #include "framework/ModuleState.h"
 #include "framework/ResourceModule.h"
 #include "framework/ResourceReader.h"
-#include "machine/FileText.h"
+#include "common/FileText.h"
 #include "platform/Files.h"
 #include "platform/Kernel.h"
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/MessageSink.h"
 #include "machine/Clock.h"
-#include "machine/MessageSink.h"
 #include "machine/host/OwnNetwork.h"
 
 namespace {

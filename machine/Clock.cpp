@@ -25,10 +25,7 @@ std::int64_t steady_ns()
 }
 }  // namespace
 
-// Started on a whole millisecond of the steady clock, so that the tick count turns with the
-// steady clock's milliseconds: a wait on timers that keep the steady clock (Qt's) can end
-// exactly when a tick count comes.
-RealClock::RealClock() : m_start_ns(steady_ns() / 1'000'000 * 1'000'000)
+RealClock::RealClock() : m_start_ns(steady_ns())
 {
     // A self-pipe lets wake() interrupt a wait from a signal handler or another thread.
     if (pipe2(m_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)

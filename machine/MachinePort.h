@@ -29,14 +29,6 @@ public:
     virtual ControlResult device_control(std::uint32_t device, std::uint32_t code,
                                          const std::vector<std::uint8_t>& memory,
                                          std::uint32_t input_size, std::uint32_t output_size) = 0;
-    // The same request, answered into `result`, whose buffer stays from call to call: a machine
-    // that keeps its answers (a client of the service) copies one in without allocating.
-    virtual void device_control_into(ControlResult& result, std::uint32_t device, std::uint32_t code,
-                                     const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
-                                     std::uint32_t output_size)
-    {
-        result = device_control(device, code, memory, input_size, output_size);
-    }
 
     // Service control; each returns a last-error code, 0 for success.
     virtual std::uint32_t open_service(const std::string& name) = 0;

@@ -111,27 +111,18 @@ ControlResult ProtocolDriver::control(std::uint32_t device, std::uint32_t code, 
 LoggedRequest ProtocolDriver::log_entry(std::uint32_t code, const std::vector<std::uint8_t>& memory,
                                         std::uint32_t input_size)
 {
-    LoggedRequest entry;
-    fill_log_entry(entry, code, memory, input_size);
-    return entry;
-}
-
-void ProtocolDriver::fill_log_entry(LoggedRequest& entry, std::uint32_t code, const std::vector<std::uint8_t>& memory,
-                                    std::uint32_t input_size)
-{
     input_size = std::min<std::uint32_t>(input_size, static_cast<std::uint32_t>(memory.size()));
+    LoggedRequest entry;
     entry.code = code;
     entry.input_size = input_size;
-    entry.succeeded = false;
     if (code != ioctl::kUnbindEvent && input_size >= kHeaderSize) {
         entry.oid = read_u32(memory, 0);
         entry.length = read_u32(memory, 4);
         entry.data.assign(memory.begin() + kHeaderSize, memory.begin() + input_size);
     } else {
-        entry.oid = 0;
-        entry.length = 0;
         entry.data.assign(memory.begin(), memory.begin() + input_size);
     }
+    return entry;
 }
 
 void ProtocolDriver::record(LoggedRequest entry)

@@ -68,9 +68,6 @@ public:
     // A request as the log keeps it (whether it succeeded aside), and the keeping of one that
     // was answered elsewhere from what the driver answered before.
     static LoggedRequest log_entry(std::uint32_t code, const std::vector<std::uint8_t>& memory, std::uint32_t input_size);
-    // The same into `entry`, whose buffer stays from call to call.
-    static void fill_log_entry(LoggedRequest& entry, std::uint32_t code, const std::vector<std::uint8_t>& memory,
-                               std::uint32_t input_size);
     void record(LoggedRequest entry);
 
 private:

@@ -5,7 +5,7 @@
 
 #include "machine/Scenario.h"
 #include "machine/Clock.h"
-#include "machine/FileText.h"
+#include "common/FileText.h"
 #include "machine/adapter/ScenarioError.h"
 #include "machine/adapter/SimulatedAdapterFactory.h"
 #include "machine/registry/InitialRegistry.h"

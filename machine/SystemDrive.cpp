@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "machine/FileText.h"
+#include "common/FileText.h"
 
 namespace machine {
 

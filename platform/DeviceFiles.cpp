@@ -80,13 +80,12 @@ BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID inBuffer, DWORD inBufferS
     if (it->second.reads_caller_memory && inBuffer)
         visible = std::max(visible, platform::GlobalBytesFrom(inBuffer));
     auto* in = static_cast<const std::uint8_t*>(inBuffer);
-    // One buffer each way for every request of the thread: the tray's few a second allocate
-    // nothing.
+    // One buffer for every request of the thread: the tray's few a second allocate nothing.
     static thread_local std::vector<std::uint8_t> memory;
-    static thread_local machine::ControlResult result;
     memory.assign(in, in + (in ? visible : 0));
 
-    platform::CurrentMachine().device_control_into(result, it->second.id, code, memory, inBufferSize, outBufferSize);
+    const machine::ControlResult result =
+        platform::CurrentMachine().device_control(it->second.id, code, memory, inBufferSize, outBufferSize);
     if (!result.ok) {
         SetLastError(result.error);
         return FALSE;

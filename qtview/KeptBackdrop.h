@@ -10,10 +10,9 @@
 // copy until Qt next paints the widget whole (a move, a new size, the widget shown again).
 
 #include <QImage>
-#include <QLabel>
-#include <QPaintEvent>
 #include <QPoint>
 #include <QRegion>
+#include <QWidget>
 
 namespace qtview {
 
@@ -62,49 +61,5 @@ private:
     QWidget& m_widget;
     KeptPixels m_pixels;
 };
-
-// A widget whose text set by the program costs a repaint of its own area only.
-template <class Base>
-class TextOverKeptBackdrop final : public Base {
-public:
-    explicit TextOverKeptBackdrop(QWidget* parent) : Base(parent) {}
-
-    // Shows `text`, repainting only this widget when what lies beneath it is known.
-    void show_text(const QString& text)
-    {
-        m_backdrop.stand_in_for_next_paint();
-        Base::setText(text);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPoint offset;
-        QPaintDevice* target = this->redirected(&offset);
-        m_backdrop.paint_beneath(event->region(), target, offset);
-        Base::paintEvent(event);
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        m_backdrop.forget();
-        Base::resizeEvent(event);
-    }
-    void moveEvent(QMoveEvent* event) override
-    {
-        m_backdrop.forget();
-        Base::moveEvent(event);
-    }
-    void hideEvent(QHideEvent* event) override
-    {
-        m_backdrop.forget();
-        Base::hideEvent(event);
-    }
-
-private:
-    KeptBackdrop m_backdrop{*this};
-};
-
-// A static's label.
-using StaticLabel = TextOverKeptBackdrop<QLabel>;
 
 }  // namespace qtview

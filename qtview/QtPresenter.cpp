@@ -428,16 +428,16 @@ void QtPresenter::wait_for_events(std::uint64_t deadline_ms)
         tick();
         return;
     }
-    // One timer for every wait, kept registered from wait to wait where it can be: a new QObject
-    // and timer registration on each tick cost more than the tick itself.
+    // The timer fires in (deadline - now) ms of the steady clock, which both Qt's timers and the
+    // tick count keep: the tick count then reads the deadline or later, never less.
     if (deadline_ms != std::numeric_limits<std::uint64_t>::max())
         m_deadline_timer.start(static_cast<int>(std::min<std::uint64_t>(deadline_ms - now, INT_MAX)));
     else
         m_deadline_timer.stop();
     // Asleep in Qt's event wait until the timer, user input, or an answered box wakes us.
-    while (!m_deadline_timer.came() && m_inputs.empty() && !m_wake)
+    while (!m_deadline_timer.fired() && m_inputs.empty() && !m_wake)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-    const bool timed_out = m_deadline_timer.came();
+    const bool timed_out = m_deadline_timer.fired();
     m_wake = false;
     // A virtual clock jumps to the deadline; a real one is there already.
     if (timed_out)

@@ -14,7 +14,7 @@
 #include "framework/Window.h"
 #include "qtview/InputQueue.h"
 #include "qtview/FieldEdit.h"
-#include "qtview/KeptBackdrop.h"
+#include "qtview/StaticLabel.h"
 
 class QAbstractButton;
 class QComboBox;

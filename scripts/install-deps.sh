@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Zephra needs on Debian 12. Safe to run again.
 # With --measure also what scripts/measure.sh runs the programs on: a virtual X server, a tray
-# host and the X tools it waits on the display with, and the profiler scripts/tick-functions.sh
-# runs them under. With --fuzz also clang and its runtime, which scripts/fuzz.sh builds the
-# libFuzzer targets with. With --a11y also what the screen reader test reads the program with:
-# a virtual X server, a session bus, the accessibility bus and the system Python's AT-SPI
-# module. With --package also what `cpack -G DEB` needs beyond the build (the file utility).
-# With --desktop also the desktops the desktop tests run the program on: a virtual X server, a
+# host and the X tools it waits on the display with, and valgrind, whose callgrind counts the
+# instructions of one mechanism more repeatably than CPU time. With --fuzz also clang and its
+# runtime, which scripts/fuzz.sh builds the libFuzzer targets with. With --a11y also what the
+# screen reader test reads the program with: a virtual X server, a session bus, the accessibility
+# bus and the system Python's AT-SPI module. With --package also what `cpack -G DEB` needs
+# beyond the build (the file utility). With --desktop also the desktops the desktop tests run the program on: a virtual X server, a
 # session bus, a StatusNotifierItem watcher and tray, and a Wayland compositor. With --wifi-vm
 # also what scripts/test-wifi.sh boots and runs in its guest: QEMU, Debian's kernel with the
 # simulated radios, a static busybox, the access points' and the station's programs, the Wi-Fi
@@ -22,7 +22,7 @@ packages=(
   qt6-base-dev qt6-wayland libgl1-mesa-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   desktop-file-utils appstream dpkg-dev
-  libnl-genl-3-dev libwpa-client-dev lld
+  libnl-genl-3-dev libwpa-client-dev
 )
 for option in "$@"; do
   case "$option" in

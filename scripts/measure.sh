@@ -15,8 +15,9 @@
 #
 #   scripts/measure.sh [--idle SECONDS] [--rounds N] [--vs DIR]     (defaults: 60 s, 3 rounds)
 #
-# --vs DIR also runs the tray of another build in each round, beside this one's: DIR holds its
-# programs and libraries, as a build's bin/ folder does (a copy of it, made before a change).
+# --vs DIR also runs the tray and the window on Statistics of another build in each round, beside
+# this one's: DIR holds its programs and libraries, as a build's bin/ folder does (a copy of it,
+# made before a change).
 # A change of a few tenths of a millisecond a minute shows there, where it is lost in the
 # difference between one run of this script and the next.
 #
@@ -132,6 +133,7 @@ for round in $(seq "$rounds"); do
   measure tray-in-process "$round" "$tray_display" 0 "$zephra" --in-process & jobs_of_round+=($!); sleep "$stagger"
   if [ -n "$vs" ]; then
     measure tray-vs "$round" "$tray_display" 0 env LD_LIBRARY_PATH="$vs" "$vs/zephra" & jobs_of_round+=($!); sleep "$stagger"
+    measure window-3-vs "$round" "$plain_display" 3 env LD_LIBRARY_PATH="$vs" "$vs/zephra" & jobs_of_round+=($!); sleep "$stagger"
   fi
   for i in "${!pages[@]}"; do
     measure "window-$i" "$round" "$plain_display" "$i" "$zephra" & jobs_of_round+=($!); sleep "$stagger"
@@ -177,6 +179,7 @@ row tray-in-process "zephra --in-process, tray only" 3 "tray icon"
 if [ -n "$vs" ]; then
   row tray-vs "zephra of $vs, tray only" 3 "tray icon"
   row tray-vs-service "zephra-machine of $vs, serving its tray" 3 "-"
+  row window-3-vs "zephra of $vs, no tray, window on Statistics" 4 window
 fi
 for i in "${!pages[@]}"; do
   row "window-$i" "zephra, no tray, window on ${pages[$i]}" 4 window
@@ -209,8 +212,15 @@ echo "|---|---|---|---|"
 goal "tray with its service: CPU at most 1.5 x the floor's" "$tray_cpu" "$(scaled_limit "$floor_cpu" 1.5)" ms 1000
 goal "tray with its service: context switches at most 1.5 x the floor's" "$tray_switches" "$(scaled_limit "$floor_switches" 1.5)" "" 1
 goal "tray: RSS at most 3 MB above the floor's" "$(med tray 7)" "$(scaled_limit "$floor_rss" 1 3072)" MB 1024
+goal "tray --in-process: CPU at most 1.5 x the floor's" "$(med tray-in-process 9)" "$(scaled_limit "$floor_cpu" 1.5)" ms 1000
+goal "tray --in-process: context switches at most 1.5 x the floor's" "$(med tray-in-process 10)" \
+  "$(scaled_limit "$floor_switches" 1.5)" "" 1
+goal "tray --in-process: RSS at most 3 MB above the floor's" "$(med tray-in-process 7)" "$(scaled_limit "$floor_rss" 1 3072)" \
+  MB 1024
 goal "window on Connection Status with its service: CPU at most 0.25 x the baseline's" "$status_cpu" "$(scaled_limit "$base_cpu" 0.25)" ms 1000
 goal "window on Statistics: CPU at most 0.25 x the baseline's" "$(med window-3 9)" "$(scaled_limit "$base_cpu" 0.25)" ms 1000
+goal "window on Statistics: CPU at most 1.5 x the text floor's" "$(med window-3 9)" \
+  "$(scaled_limit "$(med text-floor 9)" 1.5)" ms 1000
 echo
 printf 'Beside the window goals: a Qt window that repaints one small box a second costs %s ms per %s s (%s of the baseline).\n' \
   "$(scaled "$(med repaint-floor 9)" 1000 '%.1f')" "$idle" "$(ratio "$(med repaint-floor 9)" "$base_cpu")"
@@ -221,6 +231,9 @@ if [ -n "$vs" ]; then
   echo
   printf 'Tray with its service, CPU per %s s: this build %s ms, the build in %s %s ms (%s).\n' "$idle" \
     "$(scaled "$tray_cpu" 1000 '%.1f')" "$vs" "$(scaled "$vs_cpu" 1000 '%.1f')" "$(ratio "$tray_cpu" "$vs_cpu")"
+  printf 'Window on Statistics, CPU per %s s: this build %s ms, the build in %s %s ms (%s).\n' "$idle" \
+    "$(scaled "$(med window-3 9)" 1000 '%.1f')" "$vs" "$(scaled "$(med window-3-vs 9)" 1000 '%.1f')" \
+    "$(ratio "$(med window-3 9)" "$(med window-3-vs 9)")"
 fi
 
 # The snapshots, which run the machine's clock in virtual time: wall time of the whole run,

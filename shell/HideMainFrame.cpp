@@ -1,9 +1,6 @@
 #include "shell/HideMainFrame.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstring>
-#include <string_view>
+#include <cstdio>
 
 #include "framework/CWinApp.h"
 #include "framework/WinUser.h"
@@ -29,25 +26,6 @@ struct SignalBand {
 constexpr SignalBand kSignalBands[] = {
     {-50, -10, 255}, {-65, -50, 254}, {-80, -65, 253}, {-100, -80, 252}, {-200, -100, 251},
 };
-// The tray's tip, cut to the room it has. Copied and formatted by hand: the tip changes on every
-// tick, and printf's machinery is most of what an idle tick would touch besides.
-template <std::size_t N>
-void CopyTip(char (&to)[N], std::string_view from)
-{
-    const std::size_t length = std::min(from.size(), N - 1);
-    std::memcpy(to, from.data(), length);
-    to[length] = '\0';
-}
-
-template <std::size_t N>
-void SignalTip(char (&to)[N], LONG rssiDbm)
-{
-    constexpr std::string_view kUnit = " [dBm]";
-    char text[32];
-    char* end = std::to_chars(text, text + sizeof text, static_cast<int>(rssiDbm)).ptr;
-    end = std::copy(kUnit.begin(), kUnit.end(), end);
-    CopyTip(to, std::string_view(text, static_cast<std::size_t>(end - text)));
-}
 }  // namespace
 
 int SignalIconId(LONG rssiDbm)
@@ -96,7 +74,7 @@ int CHideMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
     m_nid.hIcon = AfxGetApp()->LoadIcon(zephra::res::IDI_SIGNAL_0);
-    CopyTip(m_nid.szTip, kZephraTitle);
+    std::snprintf(m_nid.szTip, sizeof m_nid.szTip, "%s", kZephraTitle);
     Shell_NotifyIcon(NIM_ADD, &m_nid);
 
     m_pTrayMenu = new CMenu;
@@ -214,7 +192,7 @@ void CHideMainFrame::OnTimer(UINT_PTR nIDEvent)
             } else {
                 prt.QueryRssi();
                 char tip[sizeof m_nid.szTip];
-                SignalTip(tip, prt.m_nRssi);
+                std::snprintf(tip, sizeof tip, "%d [dBm]", static_cast<int>(prt.m_nRssi));
                 ShowTrayState(SignalIconId(prt.m_nRssi), tip);
             }
         } else {
@@ -230,7 +208,7 @@ void CHideMainFrame::OnTimer(UINT_PTR nIDEvent)
 
 void CHideMainFrame::ShowTrayState(int iconId, LPCSTR tip)
 {
-    CopyTip(m_nid.szTip, tip);
+    std::snprintf(m_nid.szTip, sizeof m_nid.szTip, "%s", tip);
     m_nid.hIcon = AfxGetApp()->LoadIcon(static_cast<UINT>(iconId));
     Shell_NotifyIcon(NIM_MODIFY, &m_nid);
 }

@@ -9,7 +9,7 @@
 #include "apps/zephra/ProgramMachine.h"
 #include "framework/Presenter.h"
 #include "framework/ResourceModule.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "machine/Scenario.h"
 #include "platform/Kernel.h"
 #include "platform/MachineScope.h"

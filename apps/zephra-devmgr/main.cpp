@@ -11,7 +11,7 @@
 #include "apps/zephra-devmgr/DevMgrSnapshot.h"
 #include "apps/zephra/DesktopMain.h"
 #include "apps/zephra/Options.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "qtview/QtMessageFilter.h"
 #include "qtview/QtPresenter.h"
 #include "qtview/RepaintTransport.h"

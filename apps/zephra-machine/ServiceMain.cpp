@@ -6,7 +6,7 @@
 
 #include "machine/Clock.h"
 #include "machine/Machine.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "machine/Scenario.h"
 #include "machine/StateDirectory.h"
 #include "machine/service/MachineService.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/SilentPresenter.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 
 namespace zephra_app {
 

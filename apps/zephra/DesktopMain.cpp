@@ -13,7 +13,7 @@
 #include "apps/zephra/MeasureWatcher.h"
 #include "apps/zephra/SnapshotPresenter.h"
 #include "apps/zephra/ZephraMain.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "qtview/QtMessageFilter.h"
 #include "qtview/QtPresenter.h"
 #include "qtview/RepaintTransport.h"

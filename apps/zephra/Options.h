@@ -7,7 +7,7 @@
 #include "apps/cli/CommandLine.h"
 #include "apps/cli/Manual.h"
 #include "machine/Machine.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "machine/host/HostFiles.h"
 
 namespace zephra_app {

@@ -10,7 +10,7 @@
 #include "apps/zephra/Options.h"
 #include "machine/Clock.h"
 #include "machine/Machine.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "machine/host/HostMachine.h"
 #include "machine/service/RemoteMachine.h"
 #include "machine/service/ServiceEndpoint.h"

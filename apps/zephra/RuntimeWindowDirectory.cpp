@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "framework/Window.h"
-#include "machine/FileText.h"
+#include "common/FileText.h"
 #include "machine/service/ServiceEndpoint.h"
 
 namespace zephra_app {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <set>
 
+#include "common/MessageSink.h"
 #include "framework/WindowDirectory.h"
-#include "machine/MessageSink.h"
 #include "machine/PrivateFolder.h"
 
 namespace zephra_app {

@@ -12,7 +12,7 @@
 #include "framework/TrayIcon.h"
 #include "framework/WinUser.h"
 #include "framework/Window.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "platform/Time.h"
 #include "qtview/QtPresenter.h"
 #include "qtview/Snapshot.h"

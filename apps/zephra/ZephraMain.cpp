@@ -10,7 +10,7 @@
 #include "framework/ResourceModule.h"
 #include "machine/Clock.h"
 #include "machine/Machine.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "machine/Scenario.h"
 #include "platform/MachineScope.h"
 #include "resources/ProgramResources.h"

@@ -1,6 +1,6 @@
 #include "apps/zephra/Options.h"
 #include "apps/zephra/ZephraMain.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #if ZEPHRA_DESKTOP
 #include "apps/zephra/DesktopMain.h"
 #endif

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "machine/Adapter.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "machine/adapter/StationSettings.h"
 #include "machine/host/HostFiles.h"
 #include "machine/host/InterfaceQueries.h"

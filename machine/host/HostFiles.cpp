@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
-#include "machine/FileText.h"
+#include "common/FileText.h"
 
 namespace machine::host {
 

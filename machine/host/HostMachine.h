@@ -13,7 +13,7 @@
 
 #include "machine/Machine.h"
 #include "machine/MachinePort.h"
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "machine/host/HostAdapter.h"
 #include "machine/host/HostFiles.h"
 #include "machine/host/InterfaceQueries.h"

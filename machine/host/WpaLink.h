@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/MessageSink.h"
 #include "machine/Clock.h"
-#include "machine/MessageSink.h"
 #include "machine/host/WpaControl.h"
 
 namespace machine::host {

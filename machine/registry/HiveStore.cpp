@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "machine/FileText.h"
-#include "machine/MessageSink.h"
+#include "common/FileText.h"
+#include "common/MessageSink.h"
 #include "machine/StateDirectory.h"
 #include "machine/registry/HiveText.h"
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 #include "machine/service/ServiceEndpoint.h"
 #include "machine/service/SharedMachineState.h"
 #include "machine/service/Wire.h"

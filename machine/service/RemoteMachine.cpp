@@ -22,10 +22,6 @@ constexpr std::chrono::milliseconds kReconnectInterval{200};
 
 std::uint32_t root_number(RegistryRoot root) { return static_cast<std::uint32_t>(root); }
 
-// Kept answers are few (a program repeats the same reads); past this many the oldest reads are
-// no longer worth keeping and all go.
-constexpr std::size_t kHeldLimit = 64;
-
 // The names of kept answers: the operation, then its arguments' bytes. Built from the
 // arguments as they are, without encoding them for the wire, since most calls find their
 // answer kept and send nothing; and into one buffer, whose room stays from call to call.
@@ -112,46 +108,20 @@ bool RemoteMachine::agree_on_version()
 
 void RemoteMachine::share(const json& hello)
 {
-    forget();
+    m_held.forget();
     const auto result = hello.find("r");
     if (result == hello.end() || !result->is_object())
         return;
     try {
         const std::uint32_t slot = result->at("slot").get<std::uint32_t>();
-        m_shared = SharedMachineState::open(result->at("state").get<std::string>());
-        m_slot = slot;
+        m_held.share(SharedMachineState::open(result->at("state").get<std::string>()), slot);
     } catch (const json::exception&) {
     }
 }
 
-void RemoteMachine::forget()
+const HeldAnswers::Held* RemoteMachine::held(std::string_view key, std::uint64_t now_ms)
 {
-    m_shared.reset();
-    m_held.clear();
-}
-
-const RemoteMachine::Held* RemoteMachine::held(std::string_view key, std::uint64_t now_ms)
-{
-    const auto it = m_held.find(key);
-    if (it == m_held.end() || it->second.generation != m_shared->generation() || now_ms >= it->second.hold.until_ms ||
-        !m_shared->serving() || !m_connection.is_open())
-        return nullptr;
-    return &it->second;
-}
-
-void RemoteMachine::keep(std::string key, const json& reply, std::any result)
-{
-    const auto hold = reply.find("k");
-    const auto generation = reply.find("g");
-    if (!m_shared || hold == reply.end() || generation == reply.end())
-        return;
-    try {
-        Held held{std::move(result), generation->get<std::uint64_t>(), hold->get<AnswerHold>()};
-        if (m_held.size() >= kHeldLimit)
-            m_held.clear();
-        m_held.insert_or_assign(std::move(key), std::move(held));
-    } catch (const json::exception&) {
-    }
+    return m_connection.is_open() ? m_held.find(key, now_ms) : nullptr;
 }
 
 std::optional<json> RemoteMachine::send(const char* operation, json arguments)
@@ -160,7 +130,7 @@ std::optional<json> RemoteMachine::send(const char* operation, json arguments)
         return std::nullopt;
     std::optional<json> reply = m_connection.exchange(request(operation, std::move(arguments)), m_timeout_ms);
     if (!reply)
-        forget();
+        m_held.forget();
     return reply;
 }
 
@@ -168,15 +138,15 @@ template <class T>
 T RemoteMachine::ask_read(const char* operation, T failure)
 {
     const std::string_view key = read_key(m_key, operation);
-    if (m_shared)
-        if (const Held* kept = held(key, m_shared->now_ms()))
+    if (m_held.sharing())
+        if (const HeldAnswers::Held* kept = held(key, m_held.now_ms()))
             if (const T* result = std::any_cast<T>(&kept->result))
                 return *result;
     const std::optional<json> reply = send(operation, json::array());
     std::optional<T> result = decoded<T>(result_of(reply));
     if (!result)
         return failure;
-    keep(std::string(key), *reply, *result);
+    m_held.keep(std::string(key), *reply, *result);
     return std::move(*result);
 }
 
@@ -231,46 +201,33 @@ ControlResult RemoteMachine::device_control(std::uint32_t device, std::uint32_t 
                                             const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
                                             std::uint32_t output_size)
 {
-    ControlResult result;
-    device_control_into(result, device, code, memory, input_size, output_size);
-    return result;
-}
-
-void RemoteMachine::device_control_into(ControlResult& result, std::uint32_t device, std::uint32_t code,
-                                        const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
-                                        std::uint32_t output_size)
-{
     std::string_view key;
-    if (m_shared) {
+    if (m_held.sharing()) {
         key = control_key(m_key, device, code, memory, input_size, output_size);
-        const std::uint64_t now = m_shared->now_ms();
-        if (const Held* kept = held(key, now))
+        const std::uint64_t now = m_held.now_ms();
+        if (const HeldAnswers::Held* kept = held(key, now))
             if (const auto* answer = std::any_cast<ControlResult>(&kept->result)) {
-                ProtocolDriver::fill_log_entry(m_logged, code, memory, input_size);
-                m_logged.succeeded = answer->ok;
+                LoggedRequest entry = ProtocolDriver::log_entry(code, memory, input_size);
+                entry.succeeded = answer->ok;
                 // A request that does not fit the ring goes to the service, which logs it there.
-                if (m_shared->log(m_slot, m_logged)) {
-                    result.ok = answer->ok;
-                    result.error = answer->error;
-                    result.output.assign(answer->output.begin(), answer->output.end());
+                if (m_held.log(entry)) {
+                    ControlResult result = *answer;
                     if (result.ok && result.output.size() > ProtocolDriver::kRecordHeaderSize)
                         move_answer(kept->hold, now,
                                     std::span<std::uint8_t>(result.output).subspan(ProtocolDriver::kRecordHeaderSize));
-                    return;
+                    return result;
                 }
             }
     }
     const std::optional<json> reply =
         send(op::kDeviceControl, json::array({device, code, byte_string(memory), input_size, output_size}));
     std::optional<ControlResult> answer = decoded<ControlResult>(result_of(reply));
-    if (!answer) {
-        result = ControlResult{false, kErrorInvalidHandle, {}};
-        return;
-    }
-    if (m_shared)
-        keep(std::string(key.empty() ? control_key(m_key, device, code, memory, input_size, output_size) : key), *reply,
-             *answer);
-    result = std::move(*answer);
+    if (!answer)
+        return ControlResult{false, kErrorInvalidHandle, {}};
+    if (m_held.sharing())
+        m_held.keep(std::string(key.empty() ? control_key(m_key, device, code, memory, input_size, output_size) : key),
+                    *reply, *answer);
+    return std::move(*answer);
 }
 
 std::uint32_t RemoteMachine::open_service(const std::string& name)

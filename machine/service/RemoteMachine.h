@@ -5,26 +5,22 @@
 // throws and nothing waits longer than the time limit; the next call after a service is back
 // connects again.
 //
-// A read whose answer the service said holds (a pure read, while the machine's generation in
-// the shared state is unchanged and the machine's clock before the answer's limit) is answered
-// here, moved with the clock where it moves, without waking the service; a device request so
-// answered is still logged in the driver's log, through this program's ring.
+// A read whose answer the service said holds is answered from the answers kept here
+// (HeldAnswers), moved with the clock where it moves, without waking the service.
 
-#include <any>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "machine/MachinePort.h"
 #include "machine/adapter/AnswerHold.h"
 #include "machine/service/Connection.h"
-#include "machine/service/SharedMachineState.h"
+#include "machine/service/HeldAnswers.h"
 
 namespace machine::service {
 
@@ -54,9 +50,6 @@ public:
     bool close_device(std::uint32_t device) override;
     ControlResult device_control(std::uint32_t device, std::uint32_t code, const std::vector<std::uint8_t>& memory,
                                  std::uint32_t input_size, std::uint32_t output_size) override;
-    void device_control_into(ControlResult& result, std::uint32_t device, std::uint32_t code,
-                             const std::vector<std::uint8_t>& memory, std::uint32_t input_size,
-                             std::uint32_t output_size) override;
     std::uint32_t open_service(const std::string& name) override;
     std::uint32_t start_service(const std::string& name) override;
     ServiceQuery query_service(const std::string& name) override;
@@ -79,21 +72,12 @@ public:
     void registry_changed_key_closed() override;
 
 private:
-    // An answer that holds, kept with the generation it holds for; kept decoded, as the type
-    // its call returns, so that answering it again costs a copy and no decoding.
-    struct Held {
-        std::any result;
-        std::uint64_t generation = 0;
-        AnswerHold hold;
-    };
     bool agree_on_version();
     // Maps the state a service of this version shares, as its hello named it.
     void share(const nlohmann::json& hello);
-    // The kept answer to the call `key` names, when it still holds now.
-    const Held* held(std::string_view key, std::uint64_t now_ms);
-    // Keeps `result`, the decoded answer of `reply`, when the service said it holds.
-    void keep(std::string key, const nlohmann::json& reply, std::any result);
-    void forget();
+    // The kept answer to the call `key` names, when it still holds now and the service is
+    // connected.
+    const HeldAnswers::Held* held(std::string_view key, std::uint64_t now_ms);
     // The service's whole reply to a request; nothing when it is gone.
     std::optional<nlohmann::json> send(const char* operation, nlohmann::json arguments);
     // A port call without arguments whose answer may hold: answered from what is kept when it
@@ -116,18 +100,9 @@ private:
     std::optional<std::string> m_computer_name;
     std::optional<std::uint16_t> m_default_language;
     std::optional<std::string> m_windows_directory;
-    std::unique_ptr<SharedMachineState> m_shared;
-    std::uint32_t m_slot = 0;
-    // Looked up by the key built in m_key, without making a string of it.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
-    std::unordered_map<std::string, Held, KeyHash, std::equal_to<>> m_held;
+    HeldAnswers m_held;
     // The name of the call being made, built in place (a key names at most one call at a time).
     std::string m_key;
-    // The log's entry for a request answered here, built in place as the key is.
-    LoggedRequest m_logged;
 };
 
 }  // namespace machine::service

@@ -6,7 +6,7 @@
 #include <limits>
 #include <unistd.h>
 
-#include "machine/FileText.h"
+#include "common/FileText.h"
 #include "machine/StateDirectory.h"
 
 namespace machine::service {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/futex.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@ namespace machine::service {
 
 namespace {
 
-constexpr std::uint64_t kMagic = 0x5a45504852414732ull;  // "ZEPHRAG2"
+constexpr std::uint64_t kMagic = 0x5a45504852414733ull;  // "ZEPHRAG3"
 
 struct Entry {
     std::uint64_t ticket;
@@ -63,8 +63,11 @@ struct SharedMachineState::Layout {
     std::atomic<std::uint64_t> generation;
     // Orders the requests of all programs.
     std::atomic<std::uint64_t> tickets;
-    // Held by the service while it serves. Robust: when the thread that holds it ends, the
-    // system writes its end into the lock's word, which programs read without taking it.
+    // Set when the service stops serving: by the service before it lets go of `life`, or by the
+    // first program to find that the service ended while holding it.
+    std::atomic<std::uint32_t> closed;
+    // Held by the service while it serves. Robust: when the thread that holds it ends, the next
+    // pthread_mutex_trylock reports EOWNERDEAD instead of EBUSY.
     pthread_mutex_t life;
     Ring rings[kSlots];
 };
@@ -80,10 +83,12 @@ SharedMachineState::SharedMachineState(int fd, Layout* layout, std::filesystem::
 SharedMachineState::~SharedMachineState()
 {
     // Let go while the lock is still mapped, so that the thread's list of robust locks does not
-    // keep its address. From another thread this fails, and the lock stays marked as held by
-    // that thread until it ends: programs see the file as served until then, as its socket is.
-    if (!m_owned.empty())
+    // keep its address. From another thread this fails, and the lock stays held by that thread
+    // until it ends; `closed` tells programs meanwhile.
+    if (!m_owned.empty()) {
+        m_layout->closed.store(1, std::memory_order_release);
         pthread_mutex_unlock(&m_layout->life);
+    }
     munmap(m_layout, sizeof(Layout));
     ::close(m_fd);
     if (!m_owned.empty())
@@ -144,11 +149,25 @@ std::unique_ptr<SharedMachineState> SharedMachineState::open(const std::filesyst
 
 bool SharedMachineState::serving() const
 {
-    // The lock's word (glibc keeps the futex word first in its mutex) holds its holder's thread
-    // id; when the holder ends, the system clears the id and sets the owner-died bit. A lock let
-    // go of is zero.
-    const int word = std::atomic_ref<int>(m_layout->life.__data.__lock).load(std::memory_order_acquire);
-    return (word & FUTEX_TID_MASK) != 0 && (word & FUTEX_OWNER_DIED) == 0;
+    if (m_layout->closed.load(std::memory_order_acquire) != 0)
+        return false;
+    // A try of the service's lock, read by its documented results: EBUSY while the service holds
+    // it (glibc finds that out in user space, without a system call). EOWNERDEAD when the service
+    // ended without letting go: the lock is then this thread's, which marks the state closed for
+    // every program and lets go of the lock, made consistent again. 0 when the service let go.
+    // Meanwhile another program's try finds the lock busy, and takes the service for alive for
+    // that moment.
+    pthread_mutex_t* life = &m_layout->life;
+    const int tried = pthread_mutex_trylock(life);
+    if (tried == EBUSY || tried == EDEADLK)  // EDEADLK: this thread is the service's
+        return true;
+    if (tried == 0 || tried == EOWNERDEAD) {
+        m_layout->closed.store(1, std::memory_order_release);
+        if (tried == EOWNERDEAD)
+            pthread_mutex_consistent(life);
+        pthread_mutex_unlock(life);
+    }
+    return false;
 }
 
 std::uint64_t SharedMachineState::generation() const

@@ -4,10 +4,11 @@
 // by the service after every change of the machine (before the caller that made it is
 // answered), the start of the machine's clock, and for each program a ring of the device
 // requests it answered itself, which the service adds to the driver's log before it handles
-// anything else. Only atomics cross the processes: no program ever takes a lock, so a program
-// that is killed leaves nothing held. The service holds one robust lock for as long as it
-// serves; the system marks it when the service ends, however it ends, so that a program sees
-// from memory alone that what it kept no longer holds.
+// anything else. The service holds one robust lock (a process-shared pthread mutex) for as long
+// as it serves; a program only tries it, and finds it busy while the service serves. However the
+// service ends, the try then fails in a way that says so, and a program sees from memory alone,
+// without a system call, that what it kept no longer holds. A program holds that lock only for
+// the moment after the service ended, so a program that is killed leaves nothing held.
 
 #include <atomic>
 #include <cstdint>

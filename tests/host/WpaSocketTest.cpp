@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "FakeHost.h"
+#include "common/MessageSink.h"
 #include "machine/Clock.h"
-#include "machine/MessageSink.h"
 #include "machine/host/OwnNetwork.h"
 #include "machine/host/WpaControl.h"
 #include "machine/host/WpaLink.h"

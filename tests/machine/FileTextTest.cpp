@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "machine/FileText.h"
+#include "common/FileText.h"
 #include "tests/support/ScopedTempFolder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCheckBox>
@@ -895,6 +896,50 @@ TEST_F(QtPresenterTest, WaitingEndsAtTheDeadlineOrOnInput)
     QTimer::singleShot(60, [this] { m_presenter.inputs().push([] {}); });
     m_presenter.wait_for_events(std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(GetTickCount64(), before);
+}
+
+// The real clock, noting each wait that found its deadline still ahead: a wait whose timer
+// came before the deadline has to sleep the rest here, a second wake-up.
+class WatchedRealClock final : public machine::Clock {
+public:
+    std::uint64_t now_ms() const override { return m_real.now_ms(); }
+    void sleep_ms(std::uint64_t ms) override { m_real.sleep_ms(ms); }
+    void wait_until(std::uint64_t deadline_ms) override
+    {
+        if (m_real.now_ms() < deadline_ms)
+            ++m_early_ends;
+        m_real.wait_until(deadline_ms);
+    }
+    void wake() override { m_real.wake(); }
+    bool is_virtual() const override { return false; }
+
+    int m_early_ends = 0;
+
+private:
+    machine::RealClock m_real;
+};
+
+// On the real clock a wait never ends before its deadline, and it wakes once: Qt's loop blocks
+// once, and its timer fires when the tick count has reached the deadline.
+TEST_F(QtPresenterTest, ARealWaitNeverEndsBeforeItsDeadlineAndWakesOnce)
+{
+    WatchedRealClock clock;
+    platform::SetCurrentClock(&clock);
+    m_presenter.tick();  // what setting up left pending, so that each wait starts from an idle loop
+    int blocks = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&blocks] { ++blocks; });
+    for (const std::uint64_t ms : {1, 2, 7, 20, 45}) {
+        blocks = 0;
+        clock.m_early_ends = 0;
+        const std::uint64_t deadline = GetTickCount64() + ms;
+        m_presenter.wait_for_events(deadline);
+        EXPECT_GE(GetTickCount64(), deadline) << ms << " ms";
+        EXPECT_EQ(blocks, 1) << ms << " ms";
+        EXPECT_EQ(clock.m_early_ends, 0) << ms << " ms";
+    }
+    QObject::disconnect(counting);
+    platform::SetCurrentClock(&m_clock);
 }
 
 TEST_F(QtPresenterTest, SnapshotsAreWrittenAndShowTheWindow)

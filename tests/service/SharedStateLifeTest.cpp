@@ -1,5 +1,6 @@
 // A program reads from the shared state alone whether the service that made it still serves:
-// however the service ends, a program that still maps its file sees it gone.
+// however the service ends, every program that still maps its file sees it gone, the first to
+// look as well as the next.
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -42,12 +43,15 @@ protected:
 TEST_P(SharedStateLife, AProgramSeesTheServiceGoneHoweverItEnds)
 {
     std::unique_ptr<SharedMachineState> program;
+    std::unique_ptr<SharedMachineState> next;
     switch (GetParam().end) {
     case End::ServiceLetsGo: {
         auto service = SharedMachineState::create(m_path, 0);
         ASSERT_NE(service, nullptr);
         program = SharedMachineState::open(m_path);
+        next = SharedMachineState::open(m_path);
         ASSERT_NE(program, nullptr);
+        ASSERT_NE(next, nullptr);
         EXPECT_TRUE(program->serving());
         service.reset();
         break;
@@ -57,9 +61,12 @@ TEST_P(SharedStateLife, AProgramSeesTheServiceGoneHoweverItEnds)
         std::thread([&] { service = SharedMachineState::create(m_path, 0); }).join();
         ASSERT_NE(service, nullptr);
         program = SharedMachineState::open(m_path);
+        next = SharedMachineState::open(m_path);
         ASSERT_NE(program, nullptr);
+        ASSERT_NE(next, nullptr);
         // The state outlives the thread that served it, as a service's does in a test's thread.
         EXPECT_FALSE(program->serving());
+        EXPECT_FALSE(next->serving());
         return;
     }
     case End::ProcessKilled: {
@@ -79,7 +86,9 @@ TEST_P(SharedStateLife, AProgramSeesTheServiceGoneHoweverItEnds)
         close(ready[1]);
         ASSERT_EQ(made, 1);
         program = SharedMachineState::open(m_path);
+        next = SharedMachineState::open(m_path);
         ASSERT_NE(program, nullptr);
+        ASSERT_NE(next, nullptr);
         EXPECT_TRUE(program->serving());
         kill(child, SIGKILL);
         int status = 0;
@@ -88,6 +97,7 @@ TEST_P(SharedStateLife, AProgramSeesTheServiceGoneHoweverItEnds)
     }
     }
     EXPECT_FALSE(program->serving());
+    EXPECT_FALSE(next->serving());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, SharedStateLife,

@@ -1,8 +1,8 @@
-#include "machine/MessageSink.h"
+#include "common/MessageSink.h"
 
 #include <unistd.h>
 
-#include "machine/FileText.h"
+#include "common/FileText.h"
 
 namespace machine {
 

@@ -1,4 +1,4 @@
-#include "machine/FileText.h"
+#include "common/FileText.h"
 
 #include <algorithm>
 #include <atomic>
