@@ -81,6 +81,15 @@ protected:
                                                 machine::MachineStorage{state_directory, false}, log);
         scope = std::make_unique<platform::MachineScope>(*machine, clock);
     }
+    // WEP key 0, 40 bits (11 22 33 44 55), as the transmit key.
+    void AddTransmitKey()
+    {
+        const BYTE key[] = {0, 0, 0, 0, 0x00, 0x00, 0x00, 0x80, 5, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0x55};
+        BYTE record[12 + 30] = {};
+        std::memcpy(record, key, sizeof key);
+        record[0] = sizeof record;
+        prt.AddWepKey(record);
+    }
     // One tick of the tray, a period after the last: the binding refreshed, the link and the
     // signal asked.
     void Tick()
@@ -277,11 +286,7 @@ TEST_F(HostFixture, AWepConnectAddsOneNetworkOfOursAboveTheUsersAndReplacesOnlyO
     prt.OpenSession();
     prt.SetAuthMode(1);
     prt.SetWepStatus(1);
-    const BYTE key[] = {0, 0, 0, 0, 0x00, 0x00, 0x00, 0x80, 5, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0x55};
-    BYTE record[12 + 30] = {};
-    std::memcpy(record, key, sizeof key);
-    record[0] = sizeof record;
-    prt.AddWepKey(record);
+    AddTransmitKey();
     prt.SetSsid("Harbour");
 
     ASSERT_EQ(host.supplicant.networks.size(), 2u);
@@ -426,11 +431,7 @@ TEST_P(ConnectCutShort, RemovesItsHalfMadeNetworkOnAFreshChannelOnceTheDaemonAns
     Start();
     prt.OpenSession();
     prt.SetWepStatus(1);
-    const BYTE key[] = {0, 0, 0, 0, 0x00, 0x00, 0x00, 0x80, 5, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0x55};
-    BYTE record[12 + 30] = {};
-    std::memcpy(record, key, sizeof key);
-    record[0] = sizeof record;
-    prt.AddWepKey(record);
+    AddTransmitKey();
     host.supplicant.meddlings.push_back(
         {[at = std::string(GetParam().at)](const std::string& command) { return command.starts_with(at); },
          [](host_test::FakeSupplicant& daemon) { daemon.hung = true; }});
