@@ -22,7 +22,7 @@ packages=(
   qt6-base-dev qt6-wayland libgl1-mesa-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   desktop-file-utils appstream dpkg-dev
-  libnl-genl-3-dev libwpa-client-dev
+  libnl-genl-3-dev libwpa-client-dev libnm-dev
 )
 for option in "$@"; do
   case "$option" in
