@@ -84,9 +84,9 @@ protected:
     // wpa_supplicant, for at most `ticks` polls: a connect goes on over the ticks.
     bool ConnectSentWithin(int ticks)
     {
-        for (int i = 0; i < ticks && host->adapter().connecting(); ++i)
+        for (int i = 0; i < ticks && host->manager().joining(); ++i)
             Tick();
-        return !host->adapter().connecting();
+        return !host->manager().joining();
     }
     HWND OpenSheetAt(int tab)
     {
