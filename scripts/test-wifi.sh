@@ -15,10 +15,10 @@
 #                                   only the guest's set-up: access points, association, ping;
 #                                   with a manager, the station is then handed to it and it joins
 #                                   the open network, then the WPA2 network it already knows
-#   scripts/test-wifi.sh --measure [SECONDS]
-#                                   the idle tray beside wpa_gui and a bare Qt tray, each
-#                                   over SECONDS (60);
-#                                   scripts/measure-wifi.sh prints it
+#   scripts/test-wifi.sh --measure [SECONDS] [--manager M]
+#                                   the idle tray beside wpa_gui (under wpa_supplicant alone)
+#                                   and a bare Qt tray, each over SECONDS (60), with the
+#                                   manager's CPU; scripts/measure-wifi.sh prints it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -46,8 +46,6 @@ if [ ${#managers[@]} -eq 0 ]; then
   managers=(wpa_supplicant)
   [ "$run" = tests ] && managers+=(networkmanager networkmanager-activated iwd)
 fi
-[ "$run" = measure ] && [ "${managers[*]}" != wpa_supplicant ] &&
-  { echo "test-wifi.sh: --measure runs under wpa_supplicant only" >&2; exit 2; }
 case "$idle" in ""|*[!0-9]*) echo "test-wifi.sh: --measure takes a number of seconds, not '$idle'" >&2; exit 2 ;; esac
 case "$root" in *[[:space:]]*) echo "test-wifi.sh: the project's path must not hold spaces: $root" >&2; exit 2 ;; esac
 
