@@ -4,90 +4,22 @@
 #include <set>
 #include <span>
 
+#include "machine/host/NetworkManagerBus.h"
 #include "machine/host/NetworkManagerProfiles.h"
 
 namespace machine::host {
 
 namespace {
 
-constexpr char kBusName[] = "org.freedesktop.NetworkManager";
 // A look takes what waits on the context, and no more than this many dispatches of it.
 constexpr int kMostDispatches = 256;
 // How long closing waits for the client to let go of the context.
 constexpr gint64 kClosingUs = 200 * 1000;
 
-// The context is the thread's default while the client's objects are made and dispatched, so
-// that libnm's calls and signals come back on it and on no other.
-class ContextScope {
-public:
-    explicit ContextScope(GMainContext* context) : m_context(context) { g_main_context_push_thread_default(context); }
-    ~ContextScope() { g_main_context_pop_thread_default(m_context); }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
-
-private:
-    GMainContext* m_context;
-};
-
-gboolean end_wait(gpointer) { return G_SOURCE_REMOVE; }
-
-// Dispatches the context until `done()` or the monotonic clock reaches `deadline_us`.
-void dispatch_until(GMainContext* context, gint64 deadline_us, const std::function<bool()>& done)
-{
-    while (!done()) {
-        const gint64 left_us = deadline_us - g_get_monotonic_time();
-        if (left_us <= 0)
-            return;
-        GSource* timer = g_timeout_source_new(static_cast<guint>((left_us + 999) / 1000));
-        g_source_set_callback(timer, end_wait, nullptr, nullptr);
-        g_source_attach(timer, context);
-        g_main_context_iteration(context, TRUE);
-        g_source_destroy(timer);
-        g_source_unref(timer);
-    }
-}
-
-std::string problem_of(GError* error)
-{
-    if (error == nullptr)
-        return "failed";
-    if (g_dbus_error_is_remote_error(error))
-        g_dbus_error_strip_remote_error(error);
-    return error->message;
-}
-
 std::string profile_id(NMConnection* profile)
 {
     const char* id = nm_connection_get_id(profile);
     return std::string("'") + (id != nullptr ? id : "") + "'";
-}
-
-// Whether NetworkManager holds its name on the bus now: nothing when the bus cannot be asked.
-std::optional<bool> name_has_owner(gint64 deadline_us, std::string& problem)
-{
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
-    if (bus == nullptr) {
-        problem = "the system bus: " + problem_of(error);
-        g_clear_error(&error);
-        return std::nullopt;
-    }
-    const gint64 left_ms = std::max<gint64>(1, (deadline_us - g_get_monotonic_time()) / 1000);
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "NameHasOwner",
-                                                  g_variant_new("(s)", kBusName), G_VARIANT_TYPE("(b)"),
-                                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, static_cast<gint>(left_ms), nullptr,
-                                                  &error);
-    g_object_unref(bus);
-    if (reply == nullptr) {
-        problem = "the system bus: " + problem_of(error);
-        g_clear_error(&error);
-        return std::nullopt;
-    }
-    gboolean owned = FALSE;
-    g_variant_get(reply, "(b)", &owned);
-    g_variant_unref(reply);
-    return owned != FALSE;
 }
 
 std::span<NMConnection* const> profiles_of(NMClient* client)
@@ -161,7 +93,7 @@ public:
         ContextScope scope(m_context);
         dispatch_until(m_context, deadline_us, [this] { return !m_client_pending; });
     }
-    bool manages() { return managed_device() != nullptr; }
+    BusLook look(gint64 deadline_us) { return look_on_bus(m_context, m_user.interface, deadline_us); }
 
     WifiManagerKind kind() const override { return WifiManagerKind::NetworkManager; }
     bool refresh() override;
@@ -488,17 +420,21 @@ std::unique_ptr<WifiManager> open_networkmanager(const WifiManagerPlace& place, 
                                                  MessageSink& log)
 {
     const gint64 deadline_us = g_get_monotonic_time() + static_cast<gint64>(place.deadline.count()) * 1000;
-    std::string problem;
-    const std::optional<bool> running = name_has_owner(deadline_us, problem);
-    if (!running.value_or(false) && !forced)
-        return nullptr;
-    if (!running.has_value())
-        log.say("zephra: NetworkManager: " + problem);
     auto manager = std::make_unique<NetworkManagerWifi>(place, log);
+    const BusLook look = manager->look(deadline_us);
+    if (!forced && !(look.running.value_or(false) && look.manages.value_or(false))) {
+        // Running, but silent: the other managers are tried, and the user is told why.
+        if (look.running.value_or(false) && !look.manages.has_value())
+            log.say("zephra: NetworkManager: runs, but did not say within " + std::to_string(place.deadline.count()) +
+                    " ms whether it manages " + place.interface);
+        return nullptr;
+    }
+    if (!look.running.has_value())
+        log.say("zephra: NetworkManager: " + look.problem);
+    // Its client loads every object and profile; what is not loaded by the deadline comes at
+    // the next looks, and until then the interface is not bound.
     manager->start_client();
     manager->wait_for_client(deadline_us);
-    if (!forced && !manager->manages())
-        return nullptr;
     return manager;
 }
 
