@@ -12,6 +12,18 @@ namespace {
 
 gboolean end_wait(gpointer) { return G_SOURCE_REMOVE; }
 
+// The value of `key` when it has `type`; nothing for another type or none.
+template <class T>
+std::optional<T> property(GVariant* properties, const char* key, const GVariantType* type, T (*get)(GVariant*))
+{
+    GVariant* value = g_variant_lookup_value(properties, key, type);
+    if (value == nullptr)
+        return std::nullopt;
+    const T read = get(value);
+    g_variant_unref(value);
+    return read;
+}
+
 // The requests of one look, in order. Held by its requests too: one still out when the wait
 // ends frees it when it comes back.
 class Look {
@@ -146,15 +158,9 @@ private:
         if (reply == nullptr)
             return;
         GVariant* properties = g_variant_get_child_value(reply, 0);
-        guint32 type = NM_DEVICE_TYPE_UNKNOWN, state = NM_DEVICE_STATE_UNKNOWN;
-        gboolean managed = FALSE;
-        g_variant_lookup(properties, "DeviceType", "u", &type);
-        g_variant_lookup(properties, "State", "u", &state);
-        g_variant_lookup(properties, "Managed", "b", &managed);
+        self->answer.manages = properties_manage(properties);
         g_variant_unref(properties);
         g_variant_unref(reply);
-        self->answer.manages =
-            type == NM_DEVICE_TYPE_WIFI && device_is_managed(static_cast<NMDeviceState>(state), managed != FALSE);
         self->done = true;
         self->release();
     }
@@ -182,6 +188,17 @@ void dispatch_until(GMainContext* context, gint64 deadline_us, const std::functi
         g_source_destroy(timer);
         g_source_unref(timer);
     }
+}
+
+bool properties_manage(GVariant* properties)
+{
+    if (!g_variant_is_of_type(properties, G_VARIANT_TYPE_VARDICT))
+        return false;
+    const auto type = property(properties, "DeviceType", G_VARIANT_TYPE_UINT32, g_variant_get_uint32);
+    const auto state = property(properties, "State", G_VARIANT_TYPE_UINT32, g_variant_get_uint32);
+    const auto managed = property(properties, "Managed", G_VARIANT_TYPE_BOOLEAN, g_variant_get_boolean);
+    return type == NM_DEVICE_TYPE_WIFI && state && managed &&
+           device_is_managed(*state, *managed != FALSE);
 }
 
 std::string problem_of(GError* error)

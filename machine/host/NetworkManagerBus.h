@@ -26,6 +26,10 @@ private:
 // Dispatches the context until `done()` or the monotonic clock reaches `deadline_us`.
 void dispatch_until(GMainContext* context, gint64 deadline_us, const std::function<bool()>& done);
 
+// Whether a device's properties (org.freedesktop.NetworkManager.Device, a{sv}) are those of a
+// Wi-Fi device NetworkManager manages and has available; false where one is missing or odd.
+bool properties_manage(GVariant* properties);
+
 // A reply's error in one line, without D-Bus's name for it.
 std::string problem_of(GError* error);
 

@@ -120,8 +120,12 @@ void add_wireless_setting(NMConnection* profile, const StationSettings& settings
     NMSetting* wireless = nm_setting_wireless_new();
     GBytes* ssid = g_bytes_new(settings.ssid.data(), settings.ssid.size());
     const bool ad_hoc = settings.mode == InfrastructureMode::AdHoc;
+    // NetworkManager sets the interface's power saving when it joins: the settings' own.
+    const auto power_save =
+        settings.power_mode != 0 ? NM_SETTING_WIRELESS_POWERSAVE_ENABLE : NM_SETTING_WIRELESS_POWERSAVE_DISABLE;
     g_object_set(wireless, NM_SETTING_WIRELESS_SSID, ssid, NM_SETTING_WIRELESS_MODE,
-                 ad_hoc ? NM_SETTING_WIRELESS_MODE_ADHOC : NM_SETTING_WIRELESS_MODE_INFRA, nullptr);
+                 ad_hoc ? NM_SETTING_WIRELESS_MODE_ADHOC : NM_SETTING_WIRELESS_MODE_INFRA, NM_SETTING_WIRELESS_POWERSAVE,
+                 static_cast<guint>(power_save), nullptr);
     g_bytes_unref(ssid);
     if (ad_hoc)
         g_object_set(wireless, NM_SETTING_WIRELESS_BAND, "bg", NM_SETTING_WIRELESS_CHANNEL, kAdHocChannel, nullptr);
@@ -279,9 +283,9 @@ OwnProfile build_own_profile(const StationSettings& settings, const ProfileUser&
     return OwnProfile{std::move(profile), {}};
 }
 
-bool device_is_managed(NMDeviceState state, bool managed)
+bool device_is_managed(std::uint32_t state, bool managed)
 {
-    return managed && state > NM_DEVICE_STATE_UNAVAILABLE && state != NM_DEVICE_STATE_UNKNOWN;
+    return managed && state > NM_DEVICE_STATE_UNAVAILABLE && state <= NM_DEVICE_STATE_FAILED;
 }
 
 }  // namespace machine::host

@@ -62,12 +62,13 @@ struct OwnProfile {
     std::string problem;               // why, in NetworkManager's words
 };
 // The program's profile for the settings' network: marked as the user's, usable only by the
-// user, bound to the interface, never joined by NetworkManager on its own. `earlier` (the
-// program's profile being updated, or null) gives its identity.
+// user, bound to the interface, never joined by NetworkManager on its own, with the settings'
+// power saving. `earlier` (the program's profile being updated, or null) gives its identity.
 OwnProfile build_own_profile(const StationSettings& settings, const ProfileUser& user, NMConnection* earlier);
 
-// Whether NetworkManager manages a device in this state: it must manage it and have it
-// available (a radio switched off or a missing wpa_supplicant makes it unavailable).
-bool device_is_managed(NMDeviceState state, bool managed);
+// Whether NetworkManager manages a device in this state (NMDeviceState's value, as the bus
+// gives it): it must manage it and have it available (a radio switched off or a missing
+// wpa_supplicant makes it unavailable); a state it does not name counts as not.
+bool device_is_managed(std::uint32_t state, bool managed);
 
 }  // namespace machine::host

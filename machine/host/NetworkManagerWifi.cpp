@@ -1,5 +1,6 @@
 #include "machine/host/NetworkManagerWifi.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <span>
@@ -298,13 +299,13 @@ bool NetworkManagerWifi::set_power_save(bool on, const StationSettings& settings
     NMSettingWireless* wireless = nm_connection_get_setting_wireless(NM_CONNECTION(own));
     if (wireless != nullptr && nm_setting_wireless_get_powersave(wireless) == static_cast<guint32>(wanted))
         return true;
-    OwnProfile changed = build_own_profile(settings, m_user, NM_CONNECTION(own));
+    StationSettings saving = settings;
+    saving.power_mode = on ? std::max<std::uint32_t>(settings.power_mode, 1) : 0;
+    OwnProfile changed = build_own_profile(saving, m_user, NM_CONNECTION(own));
     if (changed.profile == nullptr) {
         tell("power saving on " + profile_id(NM_CONNECTION(own)) + ": " + changed.problem);
         return false;
     }
-    g_object_set(nm_connection_get_setting_wireless(changed.profile.get()), NM_SETTING_WIRELESS_POWERSAVE,
-                 static_cast<guint>(wanted), nullptr);
     ContextScope scope(m_context);
     Pending* update = pending(updated, "power saving on " + profile_id(NM_CONNECTION(own)), false);
     g_object_ref(device);

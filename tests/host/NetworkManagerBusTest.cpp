@@ -12,7 +12,10 @@
 #include <fstream>
 #include <thread>
 
+#include <NetworkManager.h>
+
 #include "machine/Clock.h"
+#include "machine/host/NetworkManagerBus.h"
 #include "machine/host/NetworkManagerWifi.h"
 
 extern char** environ;
@@ -91,5 +94,71 @@ TEST_F(NetworkManagerBus, ForcedItIsKeptUnboundAndSaidOnceUntilItComes)
     manager.reset();
     EXPECT_FALSE(fs::exists(folder / "started"));
 }
+
+struct DeviceRow {
+    const char* name;
+    GVariant* (*properties)();
+    bool manages;
+};
+
+void PrintTo(const DeviceRow& row, std::ostream* out) { *out << row.name; }
+
+GVariant* Device(GVariant* type, GVariant* state, GVariant* managed)
+{
+    GVariantBuilder builder;
+    g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&builder, "{sv}", "Interface", g_variant_new_string("wlan2"));
+    if (type != nullptr)
+        g_variant_builder_add(&builder, "{sv}", "DeviceType", type);
+    if (state != nullptr)
+        g_variant_builder_add(&builder, "{sv}", "State", state);
+    if (managed != nullptr)
+        g_variant_builder_add(&builder, "{sv}", "Managed", managed);
+    return g_variant_ref_sink(g_variant_builder_end(&builder));
+}
+GVariant* Wifi(guint32 state, gboolean managed)
+{
+    return Device(g_variant_new_uint32(NM_DEVICE_TYPE_WIFI), g_variant_new_uint32(state), g_variant_new_boolean(managed));
+}
+
+class DeviceProperties : public testing::TestWithParam<DeviceRow> {};
+
+TEST_P(DeviceProperties, ManageOnlyAManagedAvailableWifiDevice)
+{
+    GVariant* properties = GetParam().properties();
+    EXPECT_EQ(properties_manage(properties), GetParam().manages);
+    g_variant_unref(properties);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DeviceProperties,
+    testing::Values(
+        DeviceRow{"connected", [] { return Wifi(NM_DEVICE_STATE_ACTIVATED, TRUE); }, true},
+        DeviceRow{"disconnected", [] { return Wifi(NM_DEVICE_STATE_DISCONNECTED, TRUE); }, true},
+        DeviceRow{"unavailable", [] { return Wifi(NM_DEVICE_STATE_UNAVAILABLE, TRUE); }, false},
+        DeviceRow{"unmanaged", [] { return Wifi(NM_DEVICE_STATE_UNMANAGED, FALSE); }, false},
+        DeviceRow{"not managed", [] { return Wifi(NM_DEVICE_STATE_ACTIVATED, FALSE); }, false},
+        DeviceRow{"wired",
+                  [] {
+                      return Device(g_variant_new_uint32(NM_DEVICE_TYPE_ETHERNET),
+                                    g_variant_new_uint32(NM_DEVICE_STATE_ACTIVATED), g_variant_new_boolean(TRUE));
+                  },
+                  false},
+        DeviceRow{"no type",
+                  [] { return Device(nullptr, g_variant_new_uint32(NM_DEVICE_STATE_ACTIVATED), g_variant_new_boolean(TRUE)); },
+                  false},
+        DeviceRow{"no managed",
+                  [] {
+                      return Device(g_variant_new_uint32(NM_DEVICE_TYPE_WIFI), g_variant_new_uint32(NM_DEVICE_STATE_ACTIVATED),
+                                    nullptr);
+                  },
+                  false},
+        DeviceRow{"state of another type",
+                  [] {
+                      return Device(g_variant_new_uint32(NM_DEVICE_TYPE_WIFI), g_variant_new_string("activated"),
+                                    g_variant_new_boolean(TRUE));
+                  },
+                  false},
+        DeviceRow{"not a dictionary", [] { return g_variant_ref_sink(g_variant_new_uint32(2)); }, false}));
 
 }  // namespace

@@ -256,6 +256,8 @@ TEST(OwnProfile, IsMarkedForTheUserAloneAndNeverJoinedOnItsOwn)
     EXPECT_FALSE(nm_setting_connection_permissions_user_allowed(connection, "bob"));
     EXPECT_EQ(nm_connection_get_setting_wireless_security(profile), nullptr);
     EXPECT_STREQ(nm_setting_wireless_get_mode(nm_connection_get_setting_wireless(profile)), "infrastructure");
+    EXPECT_EQ(nm_setting_wireless_get_powersave(nm_connection_get_setting_wireless(profile)),
+              static_cast<guint32>(NM_SETTING_WIRELESS_POWERSAVE_DISABLE));
     EXPECT_STREQ(nm_setting_ip_config_get_method(NM_SETTING_IP_CONFIG(nm_connection_get_setting_ip4_config(profile))),
                  "auto");
     // Found as the program's, never as one of the user's own.
@@ -263,6 +265,18 @@ TEST(OwnProfile, IsMarkedForTheUserAloneAndNeverJoinedOnItsOwn)
     EXPECT_EQ(own_profiles(all, kUser).size(), 1u);
     EXPECT_EQ(known_profile(all, "Harbour", kUser), nullptr);
     EXPECT_EQ(own_profiles(all, ProfileUser{1001, "bob", "wlan2"}).size(), 0u);
+}
+
+TEST(OwnProfile, SavesPowerInEitherSavingMode)
+{
+    for (std::uint32_t mode : {1u, 2u}) {
+        StationSettings settings = Settings("Harbour");
+        settings.power_mode = mode;
+        OwnProfile made = build_own_profile(settings, kUser, nullptr);
+        ASSERT_NE(made.profile, nullptr) << made.problem;
+        EXPECT_EQ(nm_setting_wireless_get_powersave(nm_connection_get_setting_wireless(made.profile.get())),
+                  static_cast<guint32>(NM_SETTING_WIRELESS_POWERSAVE_ENABLE));
+    }
 }
 
 TEST(OwnProfile, KeepsTheIdentityOfTheProfileItReplaces)
@@ -334,7 +348,7 @@ TEST(OwnProfile, AdHocIsTheDesignsCellWithAnAddressOfTheLinksOwn)
 }
 
 struct DeviceRow {
-    NMDeviceState state;
+    std::uint32_t state;
     bool managed;
     bool expected;
 };
@@ -353,6 +367,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, DeviceManaged,
                                          DeviceRow{NM_DEVICE_STATE_DISCONNECTED, true, true},
                                          DeviceRow{NM_DEVICE_STATE_ACTIVATED, true, true},
                                          DeviceRow{NM_DEVICE_STATE_ACTIVATED, false, false},
-                                         DeviceRow{NM_DEVICE_STATE_FAILED, true, true}));
+                                         DeviceRow{NM_DEVICE_STATE_FAILED, true, true},
+                                         DeviceRow{NM_DEVICE_STATE_FAILED + 1, true, false},
+                                         DeviceRow{4194500708u, true, false}));
 
 }  // namespace
