@@ -57,6 +57,7 @@ nm_reset_world() {
   nm_connected_to "Harbour (users-own)" || nmcli connection up "Harbour (users-own)"
   wait_until 90 nm_connected_to "Harbour (users-own)" || { echo "NetworkManager: $(nm_state)"; return 1; }
   nm_program_profiles | while IFS= read -r id; do nmcli connection delete id "$id" > /dev/null; done
+  in_sta iw dev wlan2 set power_save off
 }
 
 control_command() {
@@ -117,6 +118,10 @@ control_command() {
       shift
       wait_until 90 nm_connected_to "$*" || { nm_state; return 1; } ;;
     nm-active) nm_active_profile ;;
+    nm-wait-power-save)
+      # NetworkManager applies a profile's power saving when it activates it, or reapplies it.
+      wait_until 90 sh -c "ip netns exec sta iw dev wlan2 get power_save | grep -qx 'Power save: $argument'" ||
+        { in_sta iw dev wlan2 get power_save; return 1; } ;;
     nm-program-profiles)
       # Each with whom it is for and whether NetworkManager joins it on its own.
       nm_program_profiles | while IFS= read -r id; do

@@ -18,6 +18,11 @@ using wireless_page::IDC_WEP_KEY;
 
 // The WEP network's 40-bit key, as hostapd has it.
 constexpr char kWepKeyHex[] = "6C69676874";
+// The Advanced page.
+constexpr int IDC_RESTART = 1124, IDC_APPLY = 1125, IDC_POWER = 1345;
+// Polls a join may take to have its requests answered: each poll waits a fifth of the
+// deadline for them, and NetworkManager asks polkit first, which takes seconds in the emulator.
+constexpr int kJoinTicks = 60;
 // Polls the page may take to list the networks NetworkManager's scans found.
 constexpr int kListTicks = 20;
 
@@ -37,7 +42,7 @@ protected:
         if (automatic)
             ui->click(C(IDC_WEP_AUTO));
         ui->click(C(button));
-        ASSERT_TRUE(ConnectSentWithin(kFewTicks)) << log.text();
+        ASSERT_TRUE(ConnectSentWithin(kJoinTicks)) << log.text();
     }
     // Waits until NetworkManager has `profile` active on the station.
     void ExpectActive(const std::string& profile)
@@ -88,6 +93,31 @@ TEST_F(GuestNetworkManager, PageJoinsNewNetworksWithItsOwnProfileAndKnownOnesWit
     // One profile of the program's own, and the user's as they were.
     EXPECT_EQ(guest.must("nm-program-profiles").text(), "Zephra Lighthouse: user:wifi no ");
     EXPECT_EQ(guest.must("nm-users-profiles").text(), users_profiles);
+    EXPECT_EQ(log.text().find("NetworkManager: "), std::string::npos) << log.text();
+}
+
+TEST_F(GuestNetworkManager, PowerSavingTheKernelRefusesGoesThroughTheProgramsOwnProfile)
+{
+    OpenAt(kWirelessTab);
+    ASSERT_TRUE(ListedWithin({"Lighthouse"}, kListTicks)) << log.text();
+    JoinFromThePage("Lighthouse", IDC_CONNECT_WEP, kWepKeyHex);
+    ExpectActive("Zephra Lighthouse");
+    // The program sees the profile active from NetworkManager's signals, taken at its looks.
+    Tick(2);
+    // Before, under the user's profile, power saving could only be refused (said once).
+    const std::size_t said = log.text().size();
+
+    ui->select_tab(sheet, kAdvancedTab);
+    ui->select(C(IDC_POWER), 1);
+    ui->click(C(IDC_APPLY));
+    if (ui->message_box_open())
+        ui->answer(IDOK);
+    ui->click(C(IDC_RESTART));
+    ui->run_for(5000);
+    ASSERT_TRUE(ConnectSentWithin(kJoinTicks)) << log.text();
+    EXPECT_EQ(guest.ask("nm-wait-power-save on").status, 0) << log.text();
+    ExpectActive("Zephra Lighthouse");
+    EXPECT_EQ(log.text().find("power saving could not be changed", said), std::string::npos) << log.text();
     EXPECT_EQ(log.text().find("NetworkManager: "), std::string::npos) << log.text();
 }
 
