@@ -43,6 +43,23 @@ reset_world() {
   wait_until 90 completed_on Harbour || { in_sta wpa_cli -i wlan2 status; return 1; }
 }
 
+# NetworkManager (managers.sh): the world its tests start from, and what a user does with nmcli.
+# Only the program's profiles ("Zephra ...") are removed between tests; the user's stay.
+nm_device_state() { nmcli -t -g GENERAL.STATE device show wlan2 2> /dev/null; }
+nm_active_profile() { nmcli -t -g GENERAL.CONNECTION device show wlan2 2> /dev/null; }
+nm_program_profiles() { nmcli -t -f NAME connection show | sed -n '/^Zephra /p' | sort; }
+nm_reset_world() {
+  local network id
+  for network in open wep wpa2; do
+    [ -f "/run/hostapd-$network.pid" ] || control_command ap-on "$network" ||
+      { echo "access point $network did not start"; return 1; }
+  done
+  nm_connected_to "Harbour (users-own)" || nmcli connection up "Harbour (users-own)"
+  wait_until 90 nm_connected_to "Harbour (users-own)" || { echo "NetworkManager: $(nm_state)"; return 1; }
+  nm_program_profiles | while IFS= read -r id; do nmcli connection delete id "$id" > /dev/null; done
+  in_sta iw dev wlan2 set power_save off
+}
+
 control_command() {
   local command=${1:-} argument=${2:-}
   case "$command" in
@@ -85,7 +102,39 @@ control_command() {
       start_supplicant && wait_until 10 supplicant_answers ;;
     ping)
       in_sta busybox ping -c "${argument:-3}" -W 5 10.0.0.1 | tail -n 2 ;;
-    reset) reset_world ;;
+    reset)
+      case "$manager" in
+        networkmanager*) nm_reset_world ;;
+        *) reset_world ;;
+      esac ;;
+    # NetworkManager's: nmcli as a user at the desktop would use it.
+    nm-disconnect)
+      nmcli device disconnect wlan2 > /dev/null && wait_until 30 sh -c '! ip netns exec sta iw dev wlan2 link | grep -q Connected' ;;
+    nm-up)
+      # The user's own profile for network $argument; nmcli returns once it is active.
+      nmcli connection up "$argument (users-own)" > /dev/null ;;
+    nm-wait-active)
+      # The profile named by the rest of the line, active and connected.
+      shift
+      wait_until 90 nm_connected_to "$*" || { nm_state; return 1; } ;;
+    nm-active) nm_active_profile ;;
+    nm-wait-power-save)
+      # NetworkManager applies a profile's power saving when it activates it, or reapplies it.
+      wait_until 90 sh -c "ip netns exec sta iw dev wlan2 get power_save | grep -qx 'Power save: $argument'" ||
+        { in_sta iw dev wlan2 get power_save; return 1; } ;;
+    nm-program-profiles)
+      # Each with whom it is for and whether NetworkManager joins it on its own.
+      nm_program_profiles | while IFS= read -r id; do
+        echo "$id: $(nmcli --escape no -g connection.permissions,connection.autoconnect connection show id "$id" | tr '\n' ' ')"
+      done ;;
+    nm-users-profiles)
+      # The user's profiles as NetworkManager holds them (less what a connection changes: the
+      # access points seen, the time used) and their files.
+      for id in "Harbour (users-own)" "Castle (users-own)"; do
+        nmcli --show-secrets -t -f connection,802-11-wireless,802-11-wireless-security,ipv4 connection show "$id" |
+          grep -v -e '^connection.timestamp:' -e '^802-11-wireless.seen-bssids:'
+      done
+      (cd "$manager_dir/system-connections" && md5sum -- *) ;;
     status) in_sta wpa_cli -i wlan2 status ;;
     networks) in_sta wpa_cli -i wlan2 list_networks ;;
     network-config) in_sta wpa_cli -i wlan2 get_network "$argument" "${3:-ssid}" ;;

@@ -20,7 +20,6 @@ namespace {
 
 using namespace wifi_test;
 
-constexpr int kConnectionTab = 0, kWirelessTab = 1, kAdvancedTab = 2, kStatisticsTab = 3, kVersionTab = 4;
 // Connection Status.
 constexpr int IDC_CHANNEL = 1094, IDC_MODE = 1100, IDC_LINK = 1101, IDC_ADAPTER = 1102, IDC_IP = 1103,
               IDC_SSID = 1104, IDC_MASK = 1105, IDC_GATEWAY = 1106, IDC_DNS = 1107;
@@ -39,30 +38,7 @@ std::string Upper(std::string text)
     return text;
 }
 
-class GuestPages : public GuestProgram {
-protected:
-    // Starts the program joined to the open network and opens its sheet at `tab`.
-    void OpenAt(int tab)
-    {
-        Start();
-        ASSERT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip() << "\n" << log.text();
-        ASSERT_NE(OpenSheetAt(tab), nullptr);
-    }
-    // The network list's row of `ssid`, -1 when it is not listed.
-    int RowIndex(const std::string& ssid)
-    {
-        const auto rows = ui->rows(C(IDC_LIST));
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (!rows[i].texts.empty() && rows[i].texts[0] == ssid)
-                return static_cast<int>(i);
-        return -1;
-    }
-    std::vector<std::string> RowTexts(const std::string& ssid)
-    {
-        const int row = RowIndex(ssid);
-        return row < 0 ? std::vector<std::string>{} : ui->rows(C(IDC_LIST))[static_cast<std::size_t>(row)].texts;
-    }
-};
+class GuestPages : public GuestProgram {};
 
 TEST_F(GuestPages, ConnectionStatusShowsTheRealLinkAddressesAndResolvers)
 {
@@ -87,8 +63,7 @@ TEST_F(GuestPages, WirelessNetworkListsBothNetworksAndJoinsTheWepOneWithItsKey)
 {
     OpenAt(kWirelessTab);
     // The list is the last scan's; a few seconds of the page's own refresh bring it.
-    for (int i = 0; i < 10 && (RowIndex("Harbour") < 0 || RowIndex("Lighthouse") < 0); ++i)
-        Tick();
+    ListedWithin({"Harbour", "Lighthouse"}, 10);
     const std::vector<std::string> open = RowTexts("Harbour"), wep = RowTexts("Lighthouse");
     ASSERT_EQ(open.size(), 5u);
     ASSERT_EQ(wep.size(), 5u);

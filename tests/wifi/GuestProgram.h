@@ -19,6 +19,7 @@
 #include "framework/Library.h"
 #include "machine/host/HostMachine.h"
 #include "machine/host/RealHostAccess.h"
+#include "pages/PageWirelessIds.h"
 #include "shell/ShellFixture.h"
 #include "shell/Zephra.h"
 
@@ -28,6 +29,8 @@ namespace wifi_test {
 constexpr char kSignalTip[] = "-30 [dBm]";
 // Polls the tray may take to follow a change of the world it can see at once.
 constexpr int kFewTicks = 5;
+// The property sheet's tabs.
+constexpr int kConnectionTab = 0, kWirelessTab = 1, kAdvancedTab = 2, kStatisticsTab = 3, kVersionTab = 4;
 
 inline std::string Interface()
 {
@@ -66,7 +69,8 @@ protected:
         if (std::find(m_managers.begin(), m_managers.end(), Manager()) == m_managers.end())
             GTEST_SKIP() << "for another Wi-Fi manager than " << Manager();
         // Every test starts from the same world, whatever the one before left.
-        ASSERT_EQ(guest.ask("reset").status, 0) << "the guest could not restore its world";
+        const GuestReply reset = guest.ask("reset");
+        ASSERT_EQ(reset.status, 0) << "the guest could not restore its world:\n" << reset.text();
         ui = std::make_unique<ui_test::UiHarness>([this](machine::Clock& clock) {
             machine::host::HostChoice choice;
             choice.interface = Interface();
@@ -114,6 +118,38 @@ protected:
     }
     HWND C(int id) { return ui->control(ui->active_page(sheet), id); }
     std::string Text(int id) { return ui->text(C(id)); }
+    // Starts the program joined to the open network and opens its sheet at `tab`.
+    void OpenAt(int tab)
+    {
+        Start();
+        ASSERT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip() << "\n" << log.text();
+        ASSERT_NE(OpenSheetAt(tab), nullptr);
+    }
+    // The Wireless Network page's row of `ssid`, -1 when it is not listed.
+    int RowIndex(const std::string& ssid)
+    {
+        const auto rows = ui->rows(C(wireless_page::IDC_NETWORK_LIST));
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!rows[i].texts.empty() && rows[i].texts[0] == ssid)
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<std::string> RowTexts(const std::string& ssid)
+    {
+        const int row = RowIndex(ssid);
+        return row < 0 ? std::vector<std::string>{}
+                       : ui->rows(C(wireless_page::IDC_NETWORK_LIST))[static_cast<std::size_t>(row)].texts;
+    }
+    // Lets the page refresh until its list shows every one of `ssids`, for at most `ticks` polls.
+    bool ListedWithin(const std::vector<std::string>& ssids, int ticks)
+    {
+        auto all_listed = [&] {
+            return std::all_of(ssids.begin(), ssids.end(), [&](const std::string& ssid) { return RowIndex(ssid) >= 0; });
+        };
+        for (int i = 0; i < ticks && !all_listed(); ++i)
+            Tick();
+        return all_listed();
+    }
 
     GuestControl guest;
     std::string state = FreshStateDirectory();
