@@ -59,8 +59,13 @@ public:
 
     bool bound() { return station() != nullptr; }
 
-    void tell_presence()
+    // Says why the interface is not bound, or that it is again, when that changed. Between iwd
+    // taking its name and listing its objects nothing is said: that is a moment, except at
+    // the start (`opening`), where the deadline has passed.
+    void tell_presence(bool opening)
     {
+        if (!opening && waiting_for_objects())
+            return;
         const std::string now = presence();
         if (now == m_presence)
             return;
@@ -74,7 +79,7 @@ public:
     {
         m_bus.dispatch();
         step();
-        tell_presence();
+        tell_presence(false);
         return bound();
     }
 
@@ -151,7 +156,7 @@ private:
         const std::string& interface = m_place.interface;
         if (!m_bus.problem().empty())
             return "zephra: the system bus " + m_bus.problem() + "; iwd cannot be reached";
-        if (!m_bus.owner_known() || (!m_bus.owner().empty() && !m_listed))
+        if (waiting_for_objects())
             return "zephra: iwd has not answered yet; " + interface + " is bound once it does";
         if (m_bus.owner().empty())
             return "zephra: iwd does not run; " + interface + " is bound once it runs";
@@ -159,6 +164,8 @@ private:
             return "zephra: iwd has no station " + interface + "; it is bound once iwd has one";
         return "";
     }
+
+    bool waiting_for_objects() const { return !m_bus.owner_known() || (!m_bus.owner().empty() && !m_listed); }
 
     void owner_changed()
     {
@@ -322,7 +329,7 @@ std::unique_ptr<WifiManager> open_iwd_at(const std::string& address, const WifiM
     iwd->wait_answers(std::chrono::steady_clock::now() + place.deadline);
     if (!forced && !iwd->bound())
         return nullptr;
-    iwd->tell_presence();
+    iwd->tell_presence(true);
     return iwd;
 }
 

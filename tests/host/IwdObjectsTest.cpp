@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "IwdSamples.h"
 #include "machine/host/IwdObjects.h"
 
 namespace machine::host {
@@ -60,21 +61,10 @@ IwdObjects Sorted(IwdObjects objects)
 
 IwdObjects Read(const std::string& managed) { return read_iwd_objects(Parse("a{oa{sa{sv}}}", managed).get()); }
 
-const std::string kStationPath = "/net/connman/iwd/0/4";
-const std::string kHarbourPath = kStationPath + "/486172626f7572_open";
-const std::string kCastlePath = kStationPath + "/436173746c65_psk";
-
-const std::string kDevice = "'net.connman.iwd.Device': {'Name': <'wlan2'>, 'Mode': <'station'>, 'Powered': <true>}";
-const std::string kStation = "'net.connman.iwd.Station': {'State': <'connected'>, 'ConnectedNetwork': <objectpath '" +
-                             kHarbourPath + "'>, 'Scanning': <false>}";
-const std::string kHarbour = "objectpath '" + kHarbourPath + "': {'net.connman.iwd.Network': {'Name': <'Harbour'>, " +
-                             "'Type': <'open'>, 'Device': <objectpath '" + kStationPath + "'>, 'Connected': <true>}}";
-const std::string kCastle = "objectpath '" + kCastlePath + "': {'net.connman.iwd.Network': {'Name': <'Castle'>, " +
-                            "'Type': <'psk'>, 'Device': <objectpath '" + kStationPath + "'>, 'Connected': <false>, " +
-                            "'KnownNetwork': <objectpath '/net/connman/iwd/436173746c65_psk'>}}";
-// iwd connected to Harbour, seeing Castle, which it knows.
-const std::string kConnected =
-    "{objectpath '" + kStationPath + "': {" + kDevice + ", " + kStation + "}, " + kHarbour + ", " + kCastle + "}";
+using namespace host_test;
+const std::string kConnected = ConnectedText();
+const std::string kDevice = kDeviceText;
+const std::string kCastle = kCastleText;
 
 const IwdDevice kWlan2{kStationPath, "wlan2", true, "connected", kHarbourPath, false};
 const IwdNetwork kHarbourNetwork{kHarbourPath, "Harbour", "open", kStationPath, true, false};
