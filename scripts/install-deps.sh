@@ -26,7 +26,7 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    --measure) packages+=(xvfb trayer x11-utils valgrind) ;;
+    --measure) packages+=(xvfb trayer x11-utils valgrind strace) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --a11y) packages+=(xvfb dbus-daemon at-spi2-core python3-pyatspi) ;;
     --package) packages+=(file) ;;

@@ -7,14 +7,19 @@
 # wpa_supplicant's over the same window. The guest runs under QEMU's software emulation, so
 # the times are the emulated CPU's: compare the rows, not the figures with other machines.
 #
-#   scripts/measure-wifi.sh [SECONDS]     (the idle window, default 60 s)
+#   scripts/measure-wifi.sh [SECONDS] [MANAGER]
+#       SECONDS: the idle window, default 60; MANAGER: the station's Wi-Fi manager,
+#       wpa_supplicant (default), networkmanager or iwd
 #
 # Not part of the tests; takes about two and a half minutes more than four times the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p build
-scripts/test-wifi.sh --measure "${1:-60}" > build/measure-wifi.log 2>&1 || {
+manager=${2:-wpa_supplicant}
+scripts/test-wifi.sh --measure "${1:-60}" --manager "$manager" > build/measure-wifi.log 2>&1 || {
   tail -n 30 build/measure-wifi.log >&2
   exit 1
 }
-cat build/wifi-vm/out/measure.txt
+out=build/wifi-vm/out
+[ "$manager" = wpa_supplicant ] || out="$out-$manager"
+cat "$out/measure.txt"

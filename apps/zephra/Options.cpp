@@ -4,6 +4,7 @@
 
 #include "machine/StateDirectory.h"
 #include "machine/host/SysNet.h"
+#include "machine/host/WifiManager.h"
 
 namespace zephra_app {
 
@@ -26,8 +27,8 @@ const std::vector<cli::Option<Options>>& OptionTable()
           "run on a machine of the program's own instead of the machine service that the user's programs share"},
          &Options::in_process},
         {{"--host", "", "", "",
-          "run on this computer's own Wi-Fi: its first wireless interface, managed by wpa_supplicant, instead of "
-          "a simulated machine"},
+          "run on this computer's own Wi-Fi: its first wireless interface, managed by NetworkManager, iwd or "
+          "wpa_supplicant, instead of a simulated machine"},
          &Options::host},
         {{"--interface", "", "NAME", "an interface name",
           "run on this computer's wireless interface NAME (implies --host)"},
@@ -35,6 +36,9 @@ const std::vector<cli::Option<Options>>& OptionTable()
         {{"--wpa-ctrl-dir", "", "DIR", "a folder",
           "find wpa_supplicant's control sockets in DIR instead of /run/wpa_supplicant (implies --host)"},
          &Options::wpa_ctrl_dir},
+        {{"--wifi-manager", "", "NAME", "networkmanager, iwd or wpa_supplicant",
+          "use the Wi-Fi manager NAME for the interface instead of the one found to manage it (implies --host)"},
+         &Options::wifi_manager},
         {{"--auto", "", "", "",
           "run on this computer's Wi-Fi when it has a wireless interface, else on the built-in simulated "
           "machine, and say which on standard error (what the menu and login entries run)"},
@@ -107,17 +111,25 @@ const cli::Manual& ProgramManual()
             "none runs. With --in-process, or when the service cannot be started, the program runs on a machine "
             "of its own. A snapshot always runs on a fresh machine of its own.",
             "With --host or --interface the program runs on this computer's own wireless interface instead: "
-            "the interface is the adapter, the kernel (nl80211) reports its link, signal and scan results, and "
-            "wpa_supplicant joins the networks the utility joins. It needs the interface managed by "
-            "wpa_supplicant with its control interface (Debian's default /run/wpa_supplicant/IFACE, group netdev: "
-            "the user must be in that group); the program never runs as root and never starts wpa_supplicant. "
-            "Without the socket the adapter shows \" Not Bound \" and the program says once which socket it "
-            "tried and why. A join adds one network of the program's own to wpa_supplicant (id_str \"zephra\"), "
-            "replacing only its own earlier one; WEP keys only, so WPA networks show as encrypted but cannot be "
-            "joined. Power saving, transmit rates, authentication and the stored network take effect when the "
-            "Advanced page restarts the device. The Version page shows the driver's version and its kernel "
-            "module's date. The machine is Windows XP with this computer's name and the language of LC_ALL, "
-            "LC_MESSAGES or LANG; its registry is kept in $XDG_STATE_HOME/zephra/host-IFACE/.",
+            "the interface is the adapter, and the kernel (nl80211) reports its link, signal and scan results. "
+            "Scans, joins and what the kernel does not tell an ordinary user go through the Wi-Fi manager that "
+            "owns the interface, named in one line on standard error: NetworkManager where it manages the "
+            "interface, else iwd where it has a station for it, else wpa_supplicant's control interface "
+            "(Debian's default /run/wpa_supplicant/IFACE, group netdev: the user must be in that group); "
+            "--wifi-manager chooses one. The program never runs as root and never starts a manager. Without its "
+            "manager the adapter shows \" Not Bound \" and the program says once why.",
+            "Under NetworkManager or iwd the Wireless Network page joins a network the computer already knows "
+            "(a NetworkManager profile the user may use, an iwd known network) with its saved settings, WPA2 "
+            "and WPA3 included, and needs no key. A new open or WEP network is joined under NetworkManager with "
+            "one profile of the program's own, for the user alone, the only profile it ever changes (the "
+            "user's session must be allowed to change the system's network connections, as a local desktop "
+            "session is); iwd has no WEP. Under wpa_supplicant alone a join adds one network of the program's "
+            "own (id_str \"zephra-UID\"), replacing only its own earlier one; WEP keys only, so WPA networks "
+            "show as encrypted but cannot be joined. Power saving, transmit rates, authentication and the "
+            "stored network take effect when the Advanced page restarts the device. The Version page shows the "
+            "driver's version and its kernel module's date. The machine is Windows XP with this computer's "
+            "name and the language of LC_ALL, LC_MESSAGES or LANG; its registry is kept in "
+            "$XDG_STATE_HOME/zephra/host-IFACE/.",
             "The menu and login entries run zephra --auto: this computer's Wi-Fi when it has a wireless "
             "interface, else the simulated machine, saying which in one line on standard error.",
             "A state or run-time folder (see FILES) that belongs to another user, that others may write to, or "
@@ -162,9 +174,13 @@ const cli::Manual& ProgramManual()
 std::string SettleMachineChoice(Options& options, const char* program, machine::MessageSink& err,
                                 const machine::host::HostFiles& files)
 {
-    options.host = options.host || !options.interface.empty() || !options.wpa_ctrl_dir.empty();
+    options.host = options.host || !options.interface.empty() || !options.wpa_ctrl_dir.empty() ||
+                   !options.wifi_manager.empty();
     if (options.host && !options.scenario_file.empty())
-        return "--scenario names a simulated machine; it cannot go with --host, --interface or --wpa-ctrl-dir";
+        return "--scenario names a simulated machine; it cannot go with --host, --interface, --wpa-ctrl-dir or "
+               "--wifi-manager";
+    if (!options.wifi_manager.empty() && !machine::host::wifi_manager_named(options.wifi_manager))
+        return "--wifi-manager " + options.wifi_manager + ": not networkmanager, iwd or wpa_supplicant";
     if (options.automatic && !options.host && options.scenario_file.empty()) {
         options.host = !machine::host::first_wireless_interface(files).empty();
         if (!options.host)

@@ -22,6 +22,7 @@ struct Options {
     bool host = false;  // this computer's own Wi-Fi instead of a simulated machine
     std::string interface;  // the wireless interface of the host machine; empty: the first one
     std::string wpa_ctrl_dir;  // the folder of wpa_supplicant's control sockets; empty: Debian's
+    std::string wifi_manager;  // networkmanager, iwd or wpa_supplicant; empty: the one that owns the interface
     bool automatic = false;  // the host machine when there is a wireless interface, else the built-in one
     bool help = false;
     std::string error;  // what was wrong with the command line; empty when it was fine
@@ -43,7 +44,7 @@ std::string SnapshotScaleProblem(const Options& options);
 // state home. A snapshot runs on a fresh machine that keeps nothing, so that its pictures
 // are the same on every run and show nothing of the user's state.
 machine::MachineStorage MachineStorageFor(const Options& options);
-// Settles which machine the options name: --interface and --wpa-ctrl-dir ask for the host
+// Settles which machine the options name: --interface, --wpa-ctrl-dir and --wifi-manager ask for the host
 // machine, which without --interface takes the first wireless interface; --auto takes the
 // host machine when there is one, saying which machine runs. Returns what is wrong, or "".
 // `files` is where the computer's interfaces are looked for.

@@ -49,13 +49,19 @@ ProgramMachine::ProgramMachine(const Options& options, const machine::Scenario& 
         machine::host::HostChoice choice;
         choice.interface = options.interface;
         choice.control_folder = options.wpa_ctrl_dir;
-        // wpa_supplicant replies to a socket of the program's: in the user's runtime folder,
-        // where no other user can take its name first.
+        choice.manager =
+            machine::host::wifi_manager_named(options.wifi_manager).value_or(machine::host::WifiManagerKind::Automatic);
+        // wpa_supplicant replies to a socket of the program's: in the user's runtime folder, else
+        // in a private one of its own, where no other user can take its name first.
         const auto folder = machine::service::runtime_folder();
-        if (const std::string problem = machine::service::prepare_runtime_folder(folder); problem.empty())
+        if (const std::string problem = machine::service::prepare_runtime_folder(folder); problem.empty()) {
             choice.client_folder = folder.string();
-        else
-            err.say(m_program + ": " + problem + "; wpa_supplicant's replies come to a socket in /tmp");
+        } else {
+            err.say(m_program + ": " + problem);
+            m_runtime_folder_refused = true;
+            m_client_folder = machine::PrivateFolder::make_temporary("zephra-wpa");
+            choice.client_folder = m_client_folder.path().string();
+        }
         m_host = std::make_unique<machine::host::HostMachine>(machine::host::real_host_access(), choice, *m_clock,
                                                               m_storage, err);
         return;
@@ -73,6 +79,15 @@ ProgramMachine::ProgramMachine(const Options& options, const machine::Scenario& 
     m_remote = std::make_unique<machine::service::RemoteMachine>(m_endpoint->socket);
     m_start = std::make_unique<machine::service::ServiceStart>(
         *m_remote, LaunchFor(options, m_storage.directory, *m_endpoint), kStartTimeoutMs);
+}
+
+ProgramMachine::~ProgramMachine()
+{
+    // The host machine's sockets go before the private folder they were bound in.
+    m_host.reset();
+    std::error_code ignored;
+    if (m_client_folder.usable())
+        std::filesystem::remove_all(m_client_folder.path(), ignored);
 }
 
 machine::MachinePort& ProgramMachine::port()

@@ -10,6 +10,7 @@
 #include "apps/zephra/Options.h"
 #include "machine/Clock.h"
 #include "machine/Machine.h"
+#include "machine/PrivateFolder.h"
 #include "common/MessageSink.h"
 #include "machine/host/HostMachine.h"
 #include "machine/service/RemoteMachine.h"
@@ -27,10 +28,14 @@ public:
                    machine::MessageSink& err);
 
     // The machine; the first call waits for a service start still under way.
+    ~ProgramMachine();
+    ProgramMachine(const ProgramMachine&) = delete;
+    ProgramMachine& operator=(const ProgramMachine&) = delete;
+
     machine::MachinePort& port();
     // Real, but virtual for a snapshot: its pictures need no waiting on the design's sleeps.
     machine::Clock& clock() { return *m_clock; }
-    // Whether the run-time folder is not the user's alone: port() has then said so.
+    // Whether the run-time folder is not the user's alone: it has then been said.
     bool runtime_folder_refused() const { return m_runtime_folder_refused; }
 
 private:
@@ -48,6 +53,8 @@ private:
     // This computer's own machine (--host): real hardware needs no service, the kernel and
     // wpa_supplicant being shared by every program already.
     std::unique_ptr<machine::host::HostMachine> m_host;
+    // Where its wpa_supplicant client sockets are bound when the run-time folder is refused.
+    machine::PrivateFolder m_client_folder;
 };
 
 }  // namespace zephra_app

@@ -11,10 +11,8 @@
 #include "machine/adapter/StationSets.h"
 #include "machine/adapter/TrafficCounters.h"
 #include "machine/host/HostText.h"
-#include "machine/host/OwnNetwork.h"
 #include "machine/host/StatusText.h"
 #include "machine/host/SysNet.h"
-#include "machine/host/WpaReplies.h"
 
 namespace machine::host {
 
@@ -33,10 +31,11 @@ bool fits(std::span<const std::uint8_t> data, std::size_t needed) { return data.
 
 }  // namespace
 
-HostAdapter::HostAdapter(std::string interface, WirelessKernel* kernel, WpaLink& wpa, InterfaceQueries& queries,
-                         const HostFiles& files, std::string network_tag, MessageSink& log)
-    : m_interface(std::move(interface)), m_kernel(kernel), m_wpa(wpa), m_queries(queries), m_files(files), m_log(log),
-      m_network_tag(std::move(network_tag))
+HostAdapter::HostAdapter(std::string interface, WirelessKernel* kernel, WifiManager& manager,
+                         InterfaceQueries& queries, const HostFiles& files, std::chrono::milliseconds join_slice,
+                         MessageSink& log)
+    : m_interface(std::move(interface)), m_kernel(kernel), m_manager(manager), m_queries(queries), m_files(files),
+      m_log(log), m_join_slice(join_slice)
 {
 }
 
@@ -56,27 +55,14 @@ std::optional<ScannedBss> HostAdapter::current_bss()
     return std::nullopt;
 }
 
-std::uint32_t HostAdapter::wep_status()
+LinkSecurity HostAdapter::security()
 {
-    const auto status = m_wpa.request("STATUS");
-    const auto values = status ? parse_key_values(*status) : std::map<std::string, std::string>{};
-    const auto state = values.find("wpa_state");
-    const auto cipher = values.find("pairwise_cipher");
-    if (state == values.end() || state->second != "COMPLETED" || cipher == values.end())
-        return m_settings.wep_enabled ? oid::kWepEnabled : oid::kWepDisabled;
-    return encryption_of(cipher->second, m_settings.wep_enabled);
-}
-
-std::uint32_t HostAdapter::authentication_mode()
-{
-    const auto status = m_wpa.request("STATUS");
-    const auto values = status ? parse_key_values(*status) : std::map<std::string, std::string>{};
-    const auto tag = values.find("id_str");
-    const auto key_management = values.find("key_mgmt");
-    // The authentication of a network of ours is the one we set; wpa_supplicant does not say it.
-    if ((tag != values.end() && tag->second == m_network_tag) || key_management == values.end())
-        return m_settings.authentication;
-    return authentication_of(key_management->second).value_or(m_settings.wep_enabled ? m_settings.authentication : 0);
+    if (!m_security) {
+        const LinkSecurity settings{m_settings.wep_enabled ? oid::kWepEnabled : oid::kWepDisabled,
+                                    m_settings.authentication};
+        m_security = m_manager.security(m_settings).value_or(settings);
+    }
+    return *m_security;
 }
 
 std::uint32_t HostAdapter::power_mode()
@@ -185,12 +171,12 @@ bool HostAdapter::answer(std::uint32_t oid, std::span<std::uint8_t> data)
     case oid::kWepStatus:
         if (!needs(4))
             return false;
-        put_u32(data, 0, wep_status());
+        put_u32(data, 0, security().encryption);
         return true;
     case oid::kAuthenticationMode:
         if (!needs(4))
             return false;
-        put_u32(data, 0, authentication_mode());
+        put_u32(data, 0, security().authentication);
         return true;
     case oid::kPowerMode:
         if (!needs(4))
@@ -245,10 +231,12 @@ bool HostAdapter::set(std::uint32_t oid, std::span<const std::uint8_t> data)
     case SetOutcome::Refused:
         return false;
     case SetOutcome::Changed:
+        m_security.reset();
         // The network name connects with the settings made before it; power saving and rates go
         // to the stack at once; the rest waits for the next connect.
         if (oid == oid::kSsid) {
-            connect();
+            m_manager.join(m_settings);
+            m_manager.advance_join(m_join_slice);
             return true;
         }
         if (oid == oid::kPowerMode)
@@ -261,9 +249,7 @@ bool HostAdapter::set(std::uint32_t oid, std::span<const std::uint8_t> data)
     }
     if (oid != oid::kBssidListScan)
         return false;
-    // A scan already running ("FAIL-BUSY") serves this request too.
-    const auto reply = m_wpa.request("SCAN");
-    return reply && (is_ok_reply(*reply) || reply->starts_with("FAIL-BUSY"));
+    return m_manager.request_scan();
 }
 
 bool HostAdapter::apply_power_mode()
@@ -271,11 +257,11 @@ bool HostAdapter::apply_power_mode()
     const bool on = m_settings.power_mode != 0;
     if (m_kernel != nullptr && m_kernel->set_power_save(m_ifindex, on) == 0)
         return true;
-    // Changing power saving needs the network administrator's right; wpa_supplicant has it.
-    const auto reply = m_wpa.request(on ? "SET ps 1" : "SET ps 0");
-    if (reply && is_ok_reply(*reply))
+    // Changing power saving needs the network administrator's right; the manager may have it.
+    if (m_manager.set_power_save(on, m_settings))
         return true;
-    tell_once("power saving could not be changed (refused by the kernel and by wpa_supplicant)");
+    tell_once("power saving could not be changed (refused by the kernel and by " +
+              std::string(wifi_manager_name(m_manager.kind())) + ")");
     return false;
 }
 
@@ -308,24 +294,16 @@ void HostAdapter::apply_settings()
 {
     apply_power_mode();
     apply_rates();
-    if (!m_settings.ssid.empty())
-        connect();
+    if (!m_settings.ssid.empty()) {
+        m_manager.join(m_settings);
+        m_manager.advance_join(m_join_slice);
+    }
 }
 
-void HostAdapter::connect()
+void HostAdapter::look()
 {
-    // A connect under way gives way: this one removes whatever of ours it left.
-    m_connect = std::make_unique<OwnNetworkConnect>(m_wpa, m_settings, m_network_tag);
-    advance_connect();
-}
-
-void HostAdapter::advance_connect()
-{
-    // A fifth of a reply's deadline: a daemon that answers at once completes a connect in one
-    // slice; a slow one holds no call longer than this.
-    const auto slice = m_wpa.deadline() / 5;
-    if (m_connect && m_connect->advance(slice) != OwnNetworkConnect::State::Running)
-        m_connect.reset();
+    m_security.reset();
+    m_manager.advance_join(m_join_slice);
 }
 
 }  // namespace machine::host

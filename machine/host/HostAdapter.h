@@ -1,11 +1,13 @@
 #pragma once
 // The wireless adapter's miniport on this computer: answers the driver's identifiers from
-// the kernel (nl80211, sysfs, ethtool) and wpa_supplicant, and applies the sets to them.
-// The link and the signal come from the kernel alone, so that a tray tick wakes no process.
+// the kernel (nl80211, sysfs, ethtool) and the Wi-Fi manager that owns the interface, and
+// applies the sets to them. The link and the signal come from the kernel alone, so that a
+// tray tick wakes no process.
 
 #include <cstdint>
+#include <chrono>
 #include <map>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "machine/Adapter.h"
@@ -13,18 +15,17 @@
 #include "machine/adapter/StationSettings.h"
 #include "machine/host/HostFiles.h"
 #include "machine/host/InterfaceQueries.h"
-#include "machine/host/OwnNetwork.h"
 #include "machine/host/WirelessKernel.h"
-#include "machine/host/WpaLink.h"
+#include "machine/host/WifiManager.h"
 
 namespace machine::host {
 
 class HostAdapter final : public Adapter {
 public:
-    // `kernel` may be null (no nl80211): the adapter then reports no link. `network_tag` marks
-    // the networks in wpa_supplicant that are the user's through this program.
-    HostAdapter(std::string interface, WirelessKernel* kernel, WpaLink& wpa, InterfaceQueries& queries,
-                const HostFiles& files, std::string network_tag, MessageSink& log);
+    // `kernel` may be null (no nl80211): the adapter then reports no link. A join under way
+    // waits at most `join_slice` for the manager at each look.
+    HostAdapter(std::string interface, WirelessKernel* kernel, WifiManager& manager, InterfaceQueries& queries,
+                const HostFiles& files, std::chrono::milliseconds join_slice, MessageSink& log);
 
     bool query(std::uint32_t oid, std::span<std::uint8_t> data) override;
     bool set(std::uint32_t oid, std::span<const std::uint8_t> data) override;
@@ -37,22 +38,20 @@ public:
     // The kernel announced a change of the interfaces: the interface may have been made again,
     // under a new index and with new files.
     void follow_interface(std::uint32_t ifindex);
-    // Takes the connect under way a slice further: the network name is accepted at once and
-    // the association follows, as a join does.
-    void advance_connect();
-    bool connecting() const { return m_connect != nullptr; }
+    // A new look at the computer: the manager's answers are asked again, and a join under way
+    // goes a slice further (the network name is accepted at once and the association follows).
+    void look();
     const StationSettings& settings() const { return m_settings; }
 
 private:
     bool answer(std::uint32_t oid, std::span<std::uint8_t> data);
     std::optional<ScannedBss> current_bss();
-    std::uint32_t wep_status();
-    std::uint32_t authentication_mode();
+    // The current connection's security, asked of the manager once a look.
+    LinkSecurity security();
     std::uint32_t power_mode();
     bool write_version(std::uint32_t oid, std::span<std::uint8_t> data);
     bool apply_power_mode();
     bool apply_rates();
-    void connect();
     // Says `what` on the log the first time only.
     void tell_once(const std::string& what);
 
@@ -62,15 +61,15 @@ private:
     // drops when the link is lost: the link state costs one read, not an nl80211 request.
     KeptFile m_carrier;
     WirelessKernel* m_kernel;
-    WpaLink& m_wpa;
+    WifiManager& m_manager;
     InterfaceQueries& m_queries;
     const HostFiles& m_files;
     MessageSink& m_log;
     StationSettings m_settings;
     bool m_rates_restricted = false;  // a mask of ours is in force
     std::map<std::string, bool> m_told;
-    std::string m_network_tag;
-    std::unique_ptr<OwnNetworkConnect> m_connect;  // the connect under way
+    std::chrono::milliseconds m_join_slice;
+    std::optional<LinkSecurity> m_security;  // this look's
 };
 
 }  // namespace machine::host

@@ -8,6 +8,7 @@
 #include "machine/host/HostScenario.h"
 #include "machine/host/HostText.h"
 #include "machine/host/SysNet.h"
+#include "machine/host/WifiManagerChoice.h"
 
 namespace machine::host {
 
@@ -31,12 +32,13 @@ HostMachine::HostMachine(HostAccess access, const HostChoice& choice, Clock& clo
                          MessageSink& log)
     : m_access(std::move(access)),
       m_interface(choice.interface),
-      m_wpa(std::move(m_access.wpa), {choice.control_folder + "/" + choice.interface, choice.client_folder},
-            choice.reply_deadline, clock, log),
+      m_manager(choose_wifi_manager(m_access, choice, clock, log)),
       m_machine(scenario_for(m_access, choice.interface), clock, storage)
 {
-    auto adapter = std::make_unique<HostAdapter>(m_interface, m_access.kernel.get(), m_wpa, *m_access.queries,
-                                                 m_access.files, own_network_tag(choice.user), log);
+    // A fifth of a reply's deadline: a manager that answers at once completes a join in one
+    // slice; a slow one holds no call longer than this.
+    auto adapter = std::make_unique<HostAdapter>(m_interface, m_access.kernel.get(), *m_manager, *m_access.queries,
+                                                 m_access.files, choice.reply_deadline / 5, log);
     m_adapter = adapter.get();
     m_machine.set_adapter(std::move(adapter));
     // The miniport starts with its key's settings; it changes the stack only when restarted.
@@ -73,10 +75,8 @@ void HostMachine::refresh()
     m_last_look = now;
     update_network_view();
     const SysInterface* found = chosen_interface();
-    // A daemon that is not answering keeps its socket: the driver's service runs on, and only
-    // what asks the daemon falls back (the kernel still tells the link truly).
-    const bool reachable = m_wpa.refresh();
-    m_adapter->advance_connect();
+    const bool reachable = m_manager->refresh();
+    m_adapter->look();
     if (reachable != m_service_running) {
         m_service_running = reachable;
         if (reachable)
@@ -109,7 +109,7 @@ std::uint32_t HostMachine::open_service(const std::string& name)
 std::uint32_t HostMachine::start_service(const std::string& name)
 {
     refresh();
-    // The driver's service runs while wpa_supplicant answers for the interface.
+    // The driver's service runs while the manager manages the interface.
     if (name == kDriverServiceName && !m_service_running)
         return kErrorServiceRequestTimeout;
     return m_machine.start_service(name);

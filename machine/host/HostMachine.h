@@ -19,7 +19,8 @@
 #include "machine/host/InterfaceQueries.h"
 #include "machine/host/SysNet.h"
 #include "machine/host/WirelessKernel.h"
-#include "machine/host/WpaLink.h"
+#include "machine/host/WifiManager.h"
+#include "machine/host/WpaControl.h"
 
 namespace machine::host {
 
@@ -29,6 +30,7 @@ struct HostAccess {
     std::unique_ptr<WirelessKernel> kernel;  // may be null: no nl80211
     std::unique_ptr<WpaConnector> wpa;
     std::unique_ptr<InterfaceQueries> queries;
+    std::unique_ptr<WifiManagers> managers;  // may be null: wpa_supplicant only
 };
 
 struct HostChoice {
@@ -41,9 +43,12 @@ struct HostChoice {
     std::string control_folder;  // wpa_supplicant's control sockets
     // Where the program's own control sockets are bound: the user's runtime folder; empty: /tmp.
     std::string client_folder;
-    unsigned user = ::getuid();  // whose networks in wpa_supplicant are the program's own
-    // How long a request to wpa_supplicant may wait for its reply.
+    unsigned user = ::getuid();  // whose networks and profiles in the manager are the program's own
+    std::string user_name;       // the user's login name; empty: looked up
+    // How long a request to the manager may wait for its reply.
     std::chrono::milliseconds reply_deadline{500};
+    // Automatic: NetworkManager where it manages the interface, else iwd, else wpa_supplicant.
+    WifiManagerKind manager = WifiManagerKind::Automatic;
 };
 
 class HostMachine final : public MachinePort {
@@ -53,9 +58,9 @@ public:
     HostMachine(const HostMachine&) = delete;
     HostMachine& operator=(const HostMachine&) = delete;
 
-    // Looks at the interface and at wpa_supplicant's socket: the adapter goes while either is
-    // gone (removed, down, radio switched off, no daemon) and comes back with them. A connect
-    // under way goes a slice further. The system
+    // Looks at the interface and at its manager: the adapter goes while either is gone
+    // (removed, down, radio switched off, no manager) and comes back with them. A join under
+    // way goes a slice further. The system
     // asks many times for one thing it does (a tray tick asks for the adapter list twice, a
     // binding opens the service and the device): one look serves the calls that follow it
     // within kLookIntervalMs, so that they all see the same computer and the look costs once.
@@ -65,6 +70,7 @@ public:
     bool adapter_present() const { return m_present; }
     Machine& common() { return m_machine; }
     HostAdapter& adapter() { return *m_adapter; }
+    WifiManager& manager() { return *m_manager; }
 
     OsVersion os_version() override { return m_machine.os_version(); }
     std::string computer_name() override { return m_machine.computer_name(); }
@@ -144,7 +150,7 @@ private:
     NetworkView m_view;
     std::optional<BuiltAdapters> m_adapters;
 
-    WpaLink m_wpa;
+    std::unique_ptr<WifiManager> m_manager;
     Machine m_machine;
     HostAdapter* m_adapter = nullptr;
     bool m_present = true;

@@ -129,7 +129,7 @@ source "$here/control.sh"
 as_user() {
   in_sta setpriv --reuid=wifi --regid=wifi --init-groups \
     env -i PATH=/usr/bin:/bin HOME=/home/wifi USER=wifi LANG=C.UTF-8 XDG_RUNTIME_DIR=/run/user/4711 \
-    QT_QPA_PLATFORM=offscreen GUEST_CONTROL="$control_dir" WIFI_INTERFACE=wlan2 \
+    QT_QPA_PLATFORM=offscreen GUEST_CONTROL="$control_dir" WIFI_INTERFACE=wlan2 WIFI_MANAGER="$manager" \
     OUT_DIR=/tmp/out "$@"
 }
 mkdir -p /tmp/out && chown wifi:wifi /tmp/out
@@ -138,8 +138,9 @@ if [ "$manager" != wpa_supplicant ]; then
   # shellcheck source=managers.sh
   source "$here/managers.sh"
   start_manager "$manager"
-  [ "$run" = smoke ] || fail "the Wi-Fi tests run under wpa_supplicant alone; under $manager only --smoke"
-  manager_smoke "$manager" || fail "$manager did not join Castle"
+  if [ "$run" = smoke ]; then
+    manager_smoke "$manager" || fail "$manager did not join Castle"
+  fi
 fi
 
 case "$run" in

@@ -1,10 +1,13 @@
 #!/bin/bash
 # In the Wi-Fi test guest, as root, with the station associated: the idle tray's CPU time and
-# context switches over a window, wpa_supplicant's included, for Debian's Qt tray program for
-# wpa_supplicant (wpa_gui -t) on the station's interface, the least any Qt tray program with a
-# one-second timer costs here (qt_baseline --floor), the program on its built-in simulated
-# machine, and the program on the same interface. Each runs alone as
-# the ordinary user on a virtual X display with a tray host, from 30 s after its launch. Writes
+# context switches over a window, its Wi-Fi manager's included (wpa_supplicant, NetworkManager
+# or iwd: the kernel command line's zephra.manager=), for Debian's Qt tray program for
+# wpa_supplicant (wpa_gui -t, under wpa_supplicant alone) on the station's interface, the least
+# any Qt tray program with a one-second timer costs here (qt_baseline --floor), the program on
+# its built-in simulated machine, and the program on the same interface. Each runs alone as
+# the ordinary user on a virtual X display with a tray host, from 30 s after its launch. Then
+# the requests the program's idle tray makes over 10 s, by the kind of socket they go to
+# (strace): nl80211 (generic netlink) and local sockets (a daemon's, the display's). Writes
 # /tmp/out/measure.txt. The kernel command line's zephra.idle= sets the window (default 60 s).
 set -euo pipefail
 project=$(sed -n 's/.*zephra\.project=\([^ ]*\).*/\1/p' /proc/cmdline)
@@ -37,8 +40,15 @@ use() {
 }
 difference() { awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " "); print y[1] - x[1], y[2] - x[2] }'; }
 
-supplicant=$(cat /run/wpa_supplicant.pid)
-printf '%-28s %12s %10s %22s %18s\n' "idle ${idle} s (TCG guest)" "tray cpu ms" "switches" "wpa_supplicant cpu ms" "switches" > "$out"
+manager=$(sed -n 's/.*zephra\.manager=\([^ ]*\).*/\1/p' /proc/cmdline)
+manager=${manager:-wpa_supplicant}
+case "$manager" in
+  wpa_supplicant) daemon=$(cat /run/wpa_supplicant.pid); daemon_name=wpa_supplicant ;;
+  networkmanager*) daemon=$(pgrep -o -x NetworkManager); daemon_name=NetworkManager ;;
+  iwd) daemon=$(pgrep -o -x iwd); daemon_name=iwd ;;
+esac
+[ -n "$daemon" ] || { echo "measure: no $daemon_name runs" >&2; exit 1; }
+printf '%-28s %12s %10s %22s %18s\n' "idle ${idle} s (TCG guest)" "tray cpu ms" "switches" "$daemon_name cpu ms" "switches" > "$out"
 measure() {
   local name=$1; shift
   ip netns exec sta setpriv --reuid=wifi --regid=wifi --init-groups \
@@ -48,15 +58,25 @@ measure() {
   sleep "$settle"
   kill -0 "$pid" 2>/dev/null || { echo "measure: $name ended early" >&2; cat "/tmp/out/measure-$name.log" >&2; return 1; }
   local tray0 supplicant0 tray1 supplicant1
-  tray0=$(use "$pid"); supplicant0=$(use "$supplicant")
+  tray0=$(use "$pid"); supplicant0=$(use "$daemon")
   sleep "$idle"
-  tray1=$(use "$pid"); supplicant1=$(use "$supplicant")
+  tray1=$(use "$pid"); supplicant1=$(use "$daemon")
+  [ "$name" = zephra ] && count_requests "$pid"
   kill "$pid"; wait "$pid" 2>/dev/null || true
   read -r tcpu tsw <<< "$(difference "$tray0" "$tray1")"
   read -r scpu ssw <<< "$(difference "$supplicant0" "$supplicant1")"
   printf '%-28s %12s %10s %22s %18s\n' "$name" "$tcpu" "$tsw" "$scpu" "$ssw" >> "$out"
 }
-measure "wpa_gui -t" wpa_gui -t -i wlan2 -p /run/wpa_supplicant
+# What the idle tray sends over 10 s, by the socket it goes to: a tray tick is one nl80211
+# request; a request to a local socket would wake a daemon (or redraw on the display).
+count_requests() {
+  timeout -s INT 10 strace -f -qq -yy -e trace=sendmsg,sendto,write,writev -p "$1" -o /tmp/out/requests.trace 2>/dev/null || true
+  local netlink unix
+  netlink=$(grep -c 'NETLINK:\[GENERIC' /tmp/out/requests.trace || true)
+  unix=$(grep -c 'UNIX' /tmp/out/requests.trace || true)
+  printf 'requests over 10 s of the idle tray (zephra --host): nl80211 %s, local sockets %s\n' "$netlink" "$unix" > /tmp/out/requests.txt
+}
+[ "$manager" = wpa_supplicant ] && measure "wpa_gui -t" wpa_gui -t -i wlan2 -p /run/wpa_supplicant
 # A tray icon and an empty one-second timer: the floor of a tray that ticks each second, as the
 # program's does and the peer's does not.
 measure "Qt tray floor (1 s timer)" "$project/build/bin/qt_baseline" --floor
@@ -64,4 +84,5 @@ measure "Qt tray floor (1 s timer)" "$project/build/bin/qt_baseline" --floor
 # real machine.
 measure "zephra (simulated)" "$project/build/bin/zephra" --in-process --fresh
 measure zephra "$project/build/bin/zephra" --host --interface wlan2
+cat /tmp/out/requests.txt >> "$out"
 cat "$out"

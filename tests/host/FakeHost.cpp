@@ -278,6 +278,8 @@ RecordedHost::RecordedHost() : m_kernel(std::make_unique<FakeKernel>()), m_queri
 {
     kernel = m_kernel.get();
     queries = m_queries.get();
+    m_managers = std::make_unique<FakeWifiManagers>();
+    managers = m_managers.get();
     files.add_interface("eth0", 2, false, "virtio_net");
     files.add_interface("wlan0", 3, true, "mac80211_hwsim");
     files.write("/proc/net/route",
@@ -298,7 +300,8 @@ machine::host::HostAccess RecordedHost::access()
 {
     auto made = std::make_unique<FakeConnector>(supplicant);
     connector = made.get();
-    return {machine::host::HostFiles(files.root()), std::move(m_kernel), std::move(made), std::move(m_queries)};
+    return {machine::host::HostFiles(files.root()), std::move(m_kernel), std::move(made), std::move(m_queries),
+            std::move(m_managers)};
 }
 
 }  // namespace host_test

@@ -3,6 +3,7 @@
 // /lib/modules, a kernel that answers from fields, and a wpa_supplicant that keeps networks
 // and answers its control commands as the real one does for the commands the machine sends.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,68 @@ struct FakeQueries final : machine::host::InterfaceQueries {
     std::optional<machine::MacAddress> permanent_address(const std::string&) override { return permanent; }
 };
 
+// A desktop's Wi-Fi manager (NetworkManager or iwd) that does at once what it is asked and
+// records it.
+struct FakeWifiManager final : machine::host::WifiManager {
+    machine::host::WifiManagerKind of = machine::host::WifiManagerKind::NetworkManager;
+    bool manages = true;
+    std::optional<machine::host::LinkSecurity> current;  // the connection's security
+    bool accepts = true;             // scans, power saving and joins
+    int slices_to_join = 1;          // advances a join takes
+    int security_asks = 0;
+    int scans = 0;
+    std::vector<bool> power_sets;
+    std::vector<std::string> joins;  // the network names joined, in order
+    int slices_left = 0;
+
+    machine::host::WifiManagerKind kind() const override { return of; }
+    bool refresh() override { return manages; }
+    std::optional<machine::host::LinkSecurity> security(const machine::StationSettings&) override
+    {
+        return ++security_asks, current;
+    }
+    bool request_scan() override { return ++scans, accepts; }
+    bool set_power_save(bool on, const machine::StationSettings&) override
+    {
+        if (accepts)
+            power_sets.push_back(on);
+        return accepts;
+    }
+    void join(const machine::StationSettings& settings) override
+    {
+        joins.push_back(settings.ssid);
+        slices_left = slices_to_join;
+    }
+    void advance_join(std::chrono::milliseconds) override { slices_left = std::max(0, slices_left - 1); }
+    bool joining() const override { return slices_left > 0; }
+};
+
+// The desktop's managers on the system bus: `running` those that run and manage the interface.
+struct FakeWifiManagers final : machine::host::WifiManagers {
+    std::set<machine::host::WifiManagerKind> running;
+    std::vector<machine::host::WifiManagerKind> asked;
+    FakeWifiManager* opened = nullptr;  // the one the machine took
+
+    std::unique_ptr<machine::host::WifiManager> open(machine::host::WifiManagerKind kind,
+                                                     const machine::host::WifiManagerPlace&, bool forced,
+                                                     machine::Clock&, machine::MessageSink&) override
+    {
+        asked.push_back(kind);
+        if (!forced && !running.contains(kind))
+            return nullptr;
+        auto manager = std::make_unique<FakeWifiManager>();
+        manager->of = kind;
+        manager->manages = running.contains(kind);
+        opened = manager.get();
+        return manager;
+    }
+};
+
+// What the machine says on choosing wpa_supplicant on its own for wlan0.
+inline constexpr char kWpaSupplicantChosen[] =
+    "zephra: wlan0: managed through wpa_supplicant's control socket /run/wpa_supplicant/wlan0 (neither "
+    "NetworkManager nor iwd manages it)\n";
+
 // The pieces of a recorded computer, kept by the test while the machine uses them.
 struct RecordedHost {
     RecordedHost();
@@ -168,8 +231,10 @@ struct RecordedHost {
     FakeKernel* kernel = nullptr;
     FakeQueries* queries = nullptr;
     FakeConnector* connector = nullptr;
+    FakeWifiManagers* managers = nullptr;  // none running unless a test says so
 
 private:
+    std::unique_ptr<FakeWifiManagers> m_managers;
     std::unique_ptr<FakeKernel> m_kernel;
     std::unique_ptr<FakeQueries> m_queries;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <tuple>
 #include <sys/stat.h>
 
@@ -71,10 +72,12 @@ protected:
         host.supplicant.clock = &clock;
     }
 
-    void Start(const std::string& state_directory = "")
+    void Start(const std::string& state_directory = "",
+               machine::host::WifiManagerKind manager = machine::host::WifiManagerKind::Automatic)
     {
         HostChoice choice;
         choice.interface = "wlan0";
+        choice.manager = manager;
         choice.user = kUser;
         choice.reply_deadline = kDeadline;
         machine = std::make_unique<HostMachine>(host.access(), choice, clock,
@@ -235,8 +238,9 @@ TEST_F(HostFixture, WithoutWpaSupplicantTheServiceStopsAndTheProblemIsToldOnce)
     EXPECT_EQ(prt.m_bBound, 0);
     Tick();
     Tick();
-    EXPECT_EQ(log.text(), "zephra: wpa_supplicant control socket /run/wpa_supplicant/wlan0: permission denied: the "
-                         "user is not in its group netdev\n");
+    EXPECT_EQ(log.text(), std::string(host_test::kWpaSupplicantChosen) +
+                              "zephra: wpa_supplicant control socket /run/wpa_supplicant/wlan0: permission denied: "
+                              "the user is not in its group netdev\n");
     EXPECT_EQ(machine->query_service("ZMUX1W2K").state, machine::ServiceState::Stopped);
 
     host.supplicant.there = true;
@@ -342,7 +346,8 @@ protected:
         host.supplicant.reply_delay_ms = 0;
     }
     const std::string said = "zephra: wpa_supplicant control socket /run/wpa_supplicant/wlan0: ";
-    const std::string not_answering = said + "not answering (no reply within 50 ms); asked again every 5 s\n";
+    const std::string not_answering = std::string(host_test::kWpaSupplicantChosen) + said +
+                                      "not answering (no reply within 50 ms); asked again every 5 s\n";
 };
 
 TEST_P(UnansweringDaemon, IsToldOnceAskedAgainEveryFewSecondsAndHoldsNothingMeanwhile)
@@ -405,17 +410,17 @@ TEST_F(HostFixture, AConnectToASlowDaemonGoesOnOverTheTicksAndHoldsNoCallLongerT
     prt.SetSsid("Harbour");
     EXPECT_LE(host.supplicant.waited - before, kSlice);
     EXPECT_EQ(host.supplicant.count("REASSOCIATE"), 0);
-    for (int second = 0; second < 60 && machine->adapter().connecting(); ++second) {
+    for (int second = 0; second < 60 && machine->manager().joining(); ++second) {
         const auto waited = host.supplicant.waited;
         Tick();
         EXPECT_LE(host.supplicant.waited - waited, kSlice);
     }
-    EXPECT_FALSE(machine->adapter().connecting());
+    EXPECT_FALSE(machine->manager().joining());
     EXPECT_EQ(host.supplicant.count("REASSOCIATE"), 1);
     const auto ours = host.supplicant.tagged(kOwnTag);
     ASSERT_EQ(ours.size(), 1u);
     EXPECT_EQ(host.supplicant.networks.at(ours[0]).at("ssid"), "486172626f7572");
-    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(log.text(), host_test::kWpaSupplicantChosen);
 }
 
 // The daemon stops reading just before the command that starts with `at`.
@@ -445,7 +450,7 @@ TEST_P(ConnectCutShort, RemovesItsHalfMadeNetworkOnAFreshChannelOnceTheDaemonAns
     for (int second = 0; second < 7; ++second)
         Tick();
     EXPECT_TRUE(host.supplicant.networks.empty());
-    EXPECT_FALSE(machine->adapter().connecting());
+    EXPECT_FALSE(machine->manager().joining());
     EXPECT_GT(host.connector->channels, channels);
 }
 
@@ -471,9 +476,9 @@ TEST_P(OwnNetworkAmongOthers, OnlyNetworksWithTheUsersTagAreChangedAndOursEndsAb
     Start();
     prt.OpenSession();
     prt.SetSsid("Harbour");
-    for (int second = 0; second < 3 && machine->adapter().connecting(); ++second)
+    for (int second = 0; second < 3 && machine->manager().joining(); ++second)
         Tick();
-    EXPECT_FALSE(machine->adapter().connecting());
+    EXPECT_FALSE(machine->manager().joining());
     EXPECT_EQ(host.supplicant.foreign_changes, std::vector<std::string>{});
     const auto ours = host.supplicant.tagged(kOwnTag);
     ASSERT_EQ(ours.size(), GetParam().own_after);
@@ -704,3 +709,110 @@ TEST(HostScenario, TheUsersLocalePicksTheLanguage)
 }
 
 }  // namespace
+
+namespace {
+
+using machine::host::WifiManagerKind;
+
+struct ChoiceRow {
+    const char* name;
+    std::set<WifiManagerKind> running;
+    WifiManagerKind asked_for;
+    WifiManagerKind chosen;
+    const char* line;
+};
+
+class ManagerChoice : public HostFixture, public testing::WithParamInterface<ChoiceRow> {};
+
+}  // namespace
+
+TEST_P(ManagerChoice, TheManagerThatOwnsTheInterfaceIsUsedAndNamedInOneLine)
+{
+    host.managers->running = GetParam().running;
+    Start("", GetParam().asked_for);
+    EXPECT_EQ(machine->manager().kind(), GetParam().chosen);
+    EXPECT_EQ(log.text(), GetParam().line);
+    // Under a desktop's manager wpa_supplicant's socket is never opened.
+    EXPECT_EQ(host.connector->opened_paths.empty(), GetParam().chosen != WifiManagerKind::WpaSupplicant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Managers, ManagerChoice,
+    testing::Values(
+        ChoiceRow{"NoneRuns", {}, WifiManagerKind::Automatic, WifiManagerKind::WpaSupplicant,
+                  host_test::kWpaSupplicantChosen},
+        ChoiceRow{"NetworkManager", {WifiManagerKind::NetworkManager}, WifiManagerKind::Automatic,
+                  WifiManagerKind::NetworkManager,
+                  "zephra: wlan0: managed by NetworkManager; joins and scans go through it\n"},
+        ChoiceRow{"Iwd", {WifiManagerKind::Iwd}, WifiManagerKind::Automatic, WifiManagerKind::Iwd,
+                  "zephra: wlan0: managed by iwd; joins and scans go through it\n"},
+        ChoiceRow{"NetworkManagerBeforeIwd", {WifiManagerKind::NetworkManager, WifiManagerKind::Iwd},
+                  WifiManagerKind::Automatic, WifiManagerKind::NetworkManager,
+                  "zephra: wlan0: managed by NetworkManager; joins and scans go through it\n"},
+        ChoiceRow{"IwdAskedForThoughNotRunning", {WifiManagerKind::NetworkManager}, WifiManagerKind::Iwd,
+                  WifiManagerKind::Iwd,
+                  "zephra: wlan0: managed by iwd (as --wifi-manager asks); joins and scans go through it\n"},
+        ChoiceRow{"WpaSupplicantAskedFor", {WifiManagerKind::NetworkManager}, WifiManagerKind::WpaSupplicant,
+                  WifiManagerKind::WpaSupplicant,
+                  "zephra: wlan0: managed through wpa_supplicant's control socket /run/wpa_supplicant/wlan0 (as "
+                  "--wifi-manager asks)\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(HostFixture, UnderADesktopManagerTheAdapterIsBoundWhileItManagesTheInterface)
+{
+    host.managers->running = {WifiManagerKind::Iwd};
+    Start();
+    auto& manager = *host.managers->opened;
+    prt.OpenSession();
+    EXPECT_EQ(prt.m_bBound, 1);
+    manager.manages = false;  // iwd stopped
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 0);
+    EXPECT_EQ(machine->query_service("ZMUX1W2K").state, machine::ServiceState::Stopped);
+    manager.manages = true;
+    Tick();
+    Tick();
+    EXPECT_EQ(prt.m_bBound, 1);
+}
+
+TEST_F(HostFixture, UnderADesktopManagerSecurityScansPowerSavingAndJoinsGoThroughIt)
+{
+    host.managers->running = {WifiManagerKind::NetworkManager};
+    Start();
+    auto& manager = *host.managers->opened;
+    prt.OpenSession();
+
+    // The security is asked once a look, whatever the pages read of it.
+    manager.current = machine::host::LinkSecurity{6, 4};
+    Tick();
+    const int asks = manager.security_asks;
+    prt.QueryEncryption();
+    prt.QueryAuthMode();
+    EXPECT_EQ(manager.security_asks, asks + 1);
+    EXPECT_STREQ(prt.m_strEncryption, " WEP / TKIP / AES ");
+    manager.current.reset();  // no connection: the settings stand
+    Tick();
+    prt.QueryEncryption();
+    EXPECT_STREQ(prt.m_strEncryption, " Disabled ");
+
+    prt.StartScan();
+    EXPECT_EQ(manager.scans, 1);
+
+    host.kernel->refusal = -1;  // the user lacks the network administrator's right
+    prt.SetPowerMode(1);
+    EXPECT_EQ(manager.power_sets, std::vector<bool>{true});
+    manager.accepts = false;
+    prt.SetPowerMode(0);
+    prt.SetPowerMode(1);
+    EXPECT_EQ(log.text(), "zephra: wlan0: managed by NetworkManager; joins and scans go through it\n"
+                          "zephra: wlan0: power saving could not be changed (refused by the kernel and by "
+                          "NetworkManager)\n");
+
+    manager.slices_to_join = 3;
+    prt.SetSsid("Castle");
+    EXPECT_EQ(manager.joins, std::vector<std::string>{"Castle"});
+    for (int second = 0; second < 5 && manager.joining(); ++second)
+        Tick();
+    EXPECT_FALSE(manager.joining());
+    EXPECT_EQ(host.supplicant.count("ADD_NETWORK"), 0);
+}

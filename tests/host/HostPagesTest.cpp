@@ -73,8 +73,9 @@ TEST_F(HostPages, AHungDaemonHoldsTheWindowOnceForOneDeadlineAndAnotherPageOpens
     ui->run_for(5000);
     ui->select_tab(sheet, kVersionTab);
     EXPECT_EQ(host.supplicant.waited, kDeadline);
-    EXPECT_EQ(log.text(), "zephra: wpa_supplicant control socket /run/wpa_supplicant/wlan0: not answering (no reply "
-                          "within 500 ms); asked again every 5 s\n");
+    EXPECT_EQ(log.text(), std::string(host_test::kWpaSupplicantChosen) +
+                              "zephra: wpa_supplicant control socket /run/wpa_supplicant/wlan0: not answering (no "
+                              "reply within 500 ms); asked again every 5 s\n");
 }
 
 }  // namespace

@@ -114,8 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{{"--auto"}, true, true, "wlp2s0", "zephra: running on this computer's wireless interface wlp2s0\n", ""},
         Choice{{"--auto"}, false, false, "",
                "zephra: this computer has no wireless interface; running on the simulated machine\n", ""},
+        Choice{{"--wifi-manager", "iwd"}, true, true, "wlp2s0", "", ""},
+        Choice{{"--wifi-manager", "connman"}, true, true, "", "",
+               "--wifi-manager connman: not networkmanager, iwd or wpa_supplicant"},
         Choice{{"--host", "--scenario", "a.json"}, true, false, "", "",
-               "--scenario names a simulated machine; it cannot go with --host, --interface or --wpa-ctrl-dir"}));
+               "--scenario names a simulated machine; it cannot go with --host, --interface, --wpa-ctrl-dir or "
+               "--wifi-manager"}));
 
 TEST(Options, TheHostMachineKeepsItsStateInADirectoryPerInterface)
 {

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GuestControl.h"
 #include "UiHarness.h"
@@ -42,13 +44,27 @@ inline std::string FreshStateDirectory()
     return made ? made : "";
 }
 
+// The Wi-Fi manager the guest runs for the station: wpa_supplicant, networkmanager,
+// networkmanager-activated or iwd.
+inline std::string Manager()
+{
+    const char* name = std::getenv("WIFI_MANAGER");
+    return name && *name ? name : "wpa_supplicant";
+}
+
 class GuestProgram : public ::testing::Test {
 protected:
-    GuestProgram() : guest(GuestControl::directory()) {}
+    // `managers`: the guests' managers the test is for; it is skipped under any other.
+    explicit GuestProgram(std::vector<std::string> managers = {"wpa_supplicant"})
+        : guest(GuestControl::directory()), m_managers(std::move(managers))
+    {
+    }
 
     void SetUp() override
     {
         ASSERT_FALSE(GuestControl::directory().empty()) << "these tests run in the guest of scripts/test-wifi.sh";
+        if (std::find(m_managers.begin(), m_managers.end(), Manager()) == m_managers.end())
+            GTEST_SKIP() << "for another Wi-Fi manager than " << Manager();
         // Every test starts from the same world, whatever the one before left.
         ASSERT_EQ(guest.ask("reset").status, 0) << "the guest could not restore its world";
         ui = std::make_unique<ui_test::UiHarness>([this](machine::Clock& clock) {
@@ -84,9 +100,9 @@ protected:
     // wpa_supplicant, for at most `ticks` polls: a connect goes on over the ticks.
     bool ConnectSentWithin(int ticks)
     {
-        for (int i = 0; i < ticks && host->adapter().connecting(); ++i)
+        for (int i = 0; i < ticks && host->manager().joining(); ++i)
             Tick();
-        return !host->adapter().connecting();
+        return !host->manager().joining();
     }
     HWND OpenSheetAt(int tab)
     {
@@ -107,6 +123,9 @@ protected:
     machine::host::HostMachine* host = nullptr;
     std::unique_ptr<ui_test::UiHarness> ui;
     HWND sheet = nullptr;
+
+private:
+    std::vector<std::string> m_managers;
 };
 
 }  // namespace wifi_test
