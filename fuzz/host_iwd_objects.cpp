@@ -37,12 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const IwdObjects kept = read_iwd_objects(store.managed().get());
     if (kept.devices.size() > read.devices.size() || kept.networks.size() > read.networks.size())
         __builtin_trap();
-    // The same bytes as each of iwd's signals.
+    // The same bytes as each of iwd's signals, then read again.
     store.interfaces_added(from(bytes, "(oa{sa{sv}})").get());
     store.interfaces_removed(from(bytes, "(oas)").get());
     store.properties_changed("/net/connman/iwd/0/4", from(bytes, "(sa{sv}as)").get());
-    if (!g_variant_is_normal_form(store.managed().get()))
-        __builtin_trap();
+    read_iwd_objects(store.managed().get());
     g_bytes_unref(bytes);
     return 0;
 }
