@@ -33,7 +33,7 @@ IwdBus::IwdBus(const std::string& address, std::string name, OwnerChanged owner_
       m_owner_changed(std::move(owner_changed)), m_signal(std::move(signal))
 {
     if (address.empty()) {
-        m_problem = "no address";
+        m_problem = "has no address";
         m_owner_known = true;
         return;
     }

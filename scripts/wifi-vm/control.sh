@@ -47,6 +47,11 @@ reset_world() {
 # iwd: the world under iwd, which owns the station (no wpa_supplicant runs beside it). The
 # known networks are iwd's files; iwd reads them again when they change.
 iwd_station_is() { iwd_state | grep -q "^$1 "; }
+# Read whole first: grep -q ends early, and the dump would then fail on its closed pipe.
+iwd_seen() {
+  local dump
+  dump=$(in_sta iw dev wlan2 scan dump) && grep -q "SSID: $1\$" <<< "$dump"
+}
 iwd_reset_world() {
   local network file
   for network in open wep; do
@@ -56,7 +61,9 @@ iwd_reset_world() {
   station_radio_switch 0
   iwd_on_bus || control_command iwd-start || return 1
   for file in Castle.psk Harbour.open; do
-    cmp -s "$here/iwd-$file" "/var/lib/iwd/$file" || install -m 0600 "$here/iwd-$file" "/var/lib/iwd/$file"
+    # Renamed into place: iwd reads a file as soon as it appears, and a half-written one is lost.
+    cmp -s "$here/iwd-$file" "/var/lib/iwd/$file" ||
+      { install -m 0600 "$here/iwd-$file" "/var/lib/iwd/$file.new" && mv "/var/lib/iwd/$file.new" "/var/lib/iwd/$file"; }
   done
   wait_until 30 iwd_station_is '[a-z]*' || return 1
   iwd_connected_to Harbour || iwctl station wlan2 connect Harbour > /dev/null 2>&1
@@ -84,6 +91,9 @@ iwd_command() {
     iwd-start)
       in_sta /usr/libexec/iwd >> /tmp/iwd.log 2>&1 &
       wait_until 60 iwd_on_bus ;;
+    iwd-wait-seen)
+      # The kernel's scan results hold the network once a scan of iwd's found it.
+      wait_until 60 iwd_seen "$argument" ;;
     iwd-forget)
       iwctl known-networks "$argument" forget ;;
     iwd-known)

@@ -10,7 +10,8 @@ using namespace wifi_test;
 
 constexpr int kWirelessTab = 1;
 // Wireless Network.
-constexpr int IDC_REFRESH = 1001, IDC_CONNECT_WEP = 1003, IDC_LIST = 1008, IDC_CONNECT = 1314, IDC_KEY = 1338;
+constexpr int IDC_REFRESH = 1001, IDC_CONNECT_WEP = 1003, IDC_LIST = 1008, IDC_CONNECT = 1314, IDC_WEP_AUTO = 1337,
+              IDC_KEY = 1338;
 // The WEP network's 40-bit key, as hostapd has it.
 constexpr char kWepKeyHex[] = "6C69676874";
 // Polls to bind again once iwd is back: it takes its name, then lists its objects.
@@ -50,11 +51,16 @@ protected:
                 return static_cast<int>(i);
         return -1;
     }
-    // Lets the page refresh until it lists `ssid`.
+    // Refresh asks iwd to scan, which takes real seconds in the emulator: once the kernel's
+    // results hold `ssid`, a second Refresh reads them into the list.
     bool Listed(const std::string& ssid)
     {
-        for (int i = 0; i < 10 && RowIndex(ssid) < 0; ++i)
-            Tick();
+        if (RowIndex(ssid) >= 0)
+            return true;
+        ui->click(C(IDC_REFRESH));
+        if (guest.ask("iwd-wait-seen " + ssid).status != 0)
+            return false;
+        ui->click(C(IDC_REFRESH));
         return RowIndex(ssid) >= 0;
     }
     // Lets the program's join run until iwd has answered it.
@@ -106,8 +112,9 @@ TEST_F(GuestIwd, TheOpenNetworkIsJoinedFromThePageAsANewNetwork)
     guest.must("iwd-forget Harbour");
     ASSERT_TRUE(Listed("Harbour"));
     ui->click_row(C(IDC_LIST), RowIndex("Harbour"));
+    ASSERT_TRUE(ui->enabled(C(IDC_CONNECT)));
     ui->click(C(IDC_CONNECT));
-    guest.must("iwd-wait-connected Harbour");
+    ASSERT_EQ(guest.ask("iwd-wait-connected Harbour").status, 0) << log.text();
     ASSERT_TRUE(JoinAnswered());
     EXPECT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip();
     EXPECT_EQ(log.text().find("not joined"), std::string::npos) << log.text();
@@ -118,8 +125,12 @@ TEST_F(GuestIwd, TheKnownWpaNetworkIsJoinedWithConnectAndNoKey)
     OpenWireless();
     ASSERT_TRUE(Listed("Castle"));
     ui->click_row(C(IDC_LIST), RowIndex("Castle"));
-    ui->click(C(IDC_CONNECT));
-    guest.must("iwd-wait-connected Castle");
+    // A network with privacy is joined with Connect WEP; with the automatic key the page gives
+    // no key of its own.
+    ui->click(C(IDC_WEP_AUTO));
+    ASSERT_TRUE(ui->enabled(C(IDC_CONNECT_WEP)));
+    ui->click(C(IDC_CONNECT_WEP));
+    ASSERT_EQ(guest.ask("iwd-wait-connected Castle").status, 0) << log.text();
     ASSERT_TRUE(JoinAnswered());
     EXPECT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip();
     EXPECT_EQ(log.text().find("not joined"), std::string::npos) << log.text();
@@ -133,6 +144,7 @@ TEST_F(GuestIwd, JoiningTheWepNetworkFailsWithOneLineAndNeverAssociates)
     ASSERT_TRUE(Listed("Lighthouse"));
     ui->click_row(C(IDC_LIST), RowIndex("Lighthouse"));
     ui->type(C(IDC_KEY), kWepKeyHex);
+    ASSERT_TRUE(ui->enabled(C(IDC_CONNECT_WEP)));
     ui->click(C(IDC_CONNECT_WEP));
     ASSERT_TRUE(JoinAnswered());
     Tick(3);
