@@ -1,5 +1,6 @@
 #include "machine/host/RealHostAccess.h"
 
+#include "machine/host/IwdWifi.h"
 #include "machine/host/NetworkManagerWifi.h"
 
 namespace machine::host {
@@ -15,9 +16,13 @@ public:
         switch (kind) {
         case WifiManagerKind::NetworkManager:
             return open_networkmanager(place, forced, clock, log);
-        default:
-            return nullptr;
+        case WifiManagerKind::Iwd:
+            return open_iwd(place, forced, clock, log);
+        case WifiManagerKind::WpaSupplicant:
+        case WifiManagerKind::Automatic:
+            break;
         }
+        return nullptr;
     }
 };
 

@@ -60,9 +60,79 @@ nm_reset_world() {
   in_sta iw dev wlan2 set power_save off
 }
 
+# iwd: the world under iwd, which owns the station (no wpa_supplicant runs beside it). The
+# known networks are iwd's files; iwd reads them again when they change.
+iwd_station_is() { iwd_state | grep -q "^$1 "; }
+# Read whole first: grep -q ends early, and the dump would then fail on its closed pipe.
+iwd_seen() {
+  local dump
+  dump=$(in_sta iw dev wlan2 scan dump) && grep -q "SSID: $1\$" <<< "$dump"
+}
+iwd_reset_world() {
+  local network file
+  for network in open wep; do
+    [ -f "/run/hostapd-$network.pid" ] || control_command ap-on "$network" || return 1
+  done
+  in_sta test -e /sys/class/net/wlan2 || control_command station-add || return 1
+  station_radio_switch 0
+  iwd_on_bus || control_command iwd-start || return 1
+  for file in Castle.psk Harbour.open; do
+    # Renamed into place: iwd reads a file as soon as it appears, and a half-written one is lost.
+    cmp -s "$here/iwd-$file" "/var/lib/iwd/$file" ||
+      { install -m 0600 "$here/iwd-$file" "/var/lib/iwd/$file.new" && mv "/var/lib/iwd/$file.new" "/var/lib/iwd/$file"; }
+  done
+  wait_until 30 iwd_station_is '[a-z]*' || return 1
+  iwd_connected_to Harbour || iwctl station wlan2 connect Harbour > /dev/null 2>&1
+  wait_until 90 iwd_connected_to Harbour || { log "iwd: $(iwd_state)"; return 1; }
+}
+
+# iwd: the station's own commands, as a user would give them with iwctl.
+iwd_command() {
+  local command=$1 argument=${2:-}
+  case "$command" in
+    iwd-disconnect)
+      iwctl station wlan2 disconnect && wait_until 30 iwd_station_is disconnected ;;
+    iwd-connect)
+      iwctl station wlan2 connect "$argument" && wait_until 90 iwd_connected_to "$argument" ;;
+    iwd-wait-connected)
+      # How long the station took to join after the program's connect, for the host to read.
+      local asked
+      asked=$(cut -d' ' -f1 /proc/uptime)
+      wait_until 90 iwd_connected_to "$argument" || { log "iwd: $(iwd_state)"; return 1; }
+      awk -v asked="$asked" -v ssid="$argument" '{ printf "%s joined %.1f s after the connect was sent (iwd)\n", ssid, $1 - asked }' \
+        /proc/uptime >> /tmp/connect-times.log ;;
+    iwd-state) iwd_state ;;
+    iwd-stop)
+      kill "$(pidof iwd)" && wait_until 10 sh -c '! pidof iwd > /dev/null' ;;
+    iwd-start)
+      in_sta /usr/libexec/iwd >> /tmp/iwd.log 2>&1 &
+      wait_until 60 iwd_on_bus ;;
+    iwd-wait-seen)
+      # The kernel's scan results hold the network once a scan of iwd's found it.
+      wait_until 60 iwd_seen "$argument" ;;
+    iwd-forget)
+      iwctl known-networks "$argument" forget ;;
+    iwd-known)
+      ls /var/lib/iwd ;;
+    iwd-watch-scans)
+      # Every Station.Scan call on the bus from now on, for iwd-scans to count.
+      [ -n "$(cat /run/iwd-monitor.pid 2> /dev/null)" ] && kill "$(cat /run/iwd-monitor.pid)" 2> /dev/null
+      : > /tmp/iwd-scans.log
+      dbus-monitor --system "type='method_call',interface='net.connman.iwd.Station',member='Scan'" \
+        > /tmp/iwd-scans.log 2>&1 < /dev/null &
+      echo $! > /run/iwd-monitor.pid
+      # The monitor prints its own name once it is listening.
+      wait_until 10 grep -q NameAcquired /tmp/iwd-scans.log ;;
+    iwd-scans)
+      grep -c 'member=Scan$' /tmp/iwd-scans.log || true ;;
+    *) echo "unknown command '$command'"; return 2 ;;
+  esac
+}
+
 control_command() {
   local command=${1:-} argument=${2:-}
   case "$command" in
+    iwd-*) iwd_command "$@" ;;
     ap-off)
       [ -f "/run/hostapd-$argument.pid" ] || { echo "no access point '$argument'"; return 2; }
       kill "$(cat "/run/hostapd-$argument.pid")"
@@ -105,6 +175,7 @@ control_command() {
     reset)
       case "$manager" in
         networkmanager*) nm_reset_world ;;
+        iwd) iwd_reset_world ;;
         *) reset_world ;;
       esac ;;
     # NetworkManager's: nmcli as a user at the desktop would use it.
