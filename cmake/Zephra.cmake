@@ -4,7 +4,7 @@ include(GoogleTest)
 
 add_library(zephra_options INTERFACE)
 target_include_directories(zephra_options INTERFACE ${CMAKE_SOURCE_DIR})
-# Calls into other libraries through the GOT, without PLT stubs (see zephra_library below).
+# Calls into other libraries go straight through the GOT, without a PLT stub's extra jump.
 target_compile_options(zephra_options INTERFACE -fno-plt -Wall -Wextra -Wpedantic -Wshadow -Wconversion
   -Wno-sign-conversion -Wnon-virtual-dtor -Woverloaded-virtual)
 if(ZEPHRA_WERROR)
@@ -38,9 +38,6 @@ function(zephra_library name)
   cmake_parse_arguments(ARG "SHARED" "" "SOURCES;LIBS" ${ARGN})
   if(ARG_SHARED OR name IN_LIST ZEPHRA_PROCESS_LIBRARIES)
     add_library(${name} SHARED ${ARG_SOURCES})
-    # A library's calls to its own functions go straight to them, not through its PLT: an idle
-    # tick crosses many small functions, and each stub is one more line the caches forgot.
-    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
     # Beside the programs, where their $ORIGIN run path finds them.
     set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${name} LIBRARY DESTINATION ${ZEPHRA_INSTALL_PRIVATEDIR})

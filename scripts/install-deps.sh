@@ -2,7 +2,7 @@
 # Installs what building, running and testing Zephra needs on Debian 12. Safe to run again.
 # With --measure also what scripts/measure.sh runs the programs on: a virtual X server, a tray
 # host and the X tools it waits on the display with, and valgrind, whose callgrind counts the
-# instructions of one mechanism more repeatably than CPU time. With --fuzz also clang and its
+# instructions of one mechanism more repeatably than CPU time (scripts/count-instructions.sh). With --fuzz also clang and its
 # runtime, which scripts/fuzz.sh builds the libFuzzer targets with. With --a11y also what the
 # screen reader test reads the program with: a virtual X server, a session bus, the accessibility
 # bus and the system Python's AT-SPI module. With --package also what `cpack -G DEB` needs
