@@ -33,7 +33,7 @@ StationSettings WepSettings(const std::string& ssid, std::uint32_t authenticatio
 }
 
 // A profile as NetworkManager would hold it; only what a row sets is in it.
-struct Spec {
+struct Fields {
     std::string id{};
     std::string ssid{};
     std::string key_mgmt{};                  // empty: no security setting
@@ -48,48 +48,48 @@ struct Spec {
     const char* type = NM_SETTING_WIRELESS_SETTING_NAME;
 };
 
-GObjectPtr<NMConnection> Make(const Spec& spec)
+GObjectPtr<NMConnection> Make(const Fields& fields)
 {
     GObjectPtr<NMConnection> profile(nm_simple_connection_new());
     NMSetting* connection = nm_setting_connection_new();
-    g_object_set(connection, NM_SETTING_CONNECTION_ID, spec.id.c_str(), NM_SETTING_CONNECTION_TYPE, spec.type,
-                 NM_SETTING_CONNECTION_TIMESTAMP, spec.last_used, nullptr);
-    if (!spec.interface.empty())
-        g_object_set(connection, NM_SETTING_CONNECTION_INTERFACE_NAME, spec.interface.c_str(), nullptr);
-    for (const std::string& name : spec.permitted)
+    g_object_set(connection, NM_SETTING_CONNECTION_ID, fields.id.c_str(), NM_SETTING_CONNECTION_TYPE, fields.type,
+                 NM_SETTING_CONNECTION_TIMESTAMP, fields.last_used, nullptr);
+    if (!fields.interface.empty())
+        g_object_set(connection, NM_SETTING_CONNECTION_INTERFACE_NAME, fields.interface.c_str(), nullptr);
+    for (const std::string& name : fields.permitted)
         nm_setting_connection_add_permission(NM_SETTING_CONNECTION(connection), "user", name.c_str(), nullptr);
     nm_connection_add_setting(profile.get(), connection);
-    if (std::string(spec.type) == NM_SETTING_WIRELESS_SETTING_NAME) {
+    if (std::string(fields.type) == NM_SETTING_WIRELESS_SETTING_NAME) {
         NMSetting* wireless = nm_setting_wireless_new();
-        GBytes* ssid = g_bytes_new(spec.ssid.data(), spec.ssid.size());
-        g_object_set(wireless, NM_SETTING_WIRELESS_SSID, ssid, NM_SETTING_WIRELESS_MODE, spec.mode.c_str(), nullptr);
+        GBytes* ssid = g_bytes_new(fields.ssid.data(), fields.ssid.size());
+        g_object_set(wireless, NM_SETTING_WIRELESS_SSID, ssid, NM_SETTING_WIRELESS_MODE, fields.mode.c_str(), nullptr);
         g_bytes_unref(ssid);
         nm_connection_add_setting(profile.get(), wireless);
     }
-    if (!spec.key_mgmt.empty()) {
+    if (!fields.key_mgmt.empty()) {
         NMSetting* security = nm_setting_wireless_security_new();
-        g_object_set(security, NM_SETTING_WIRELESS_SECURITY_KEY_MGMT, spec.key_mgmt.c_str(), nullptr);
-        if (!spec.auth_alg.empty())
-            g_object_set(security, NM_SETTING_WIRELESS_SECURITY_AUTH_ALG, spec.auth_alg.c_str(), nullptr);
-        for (const std::string& cipher : spec.pairwise)
+        g_object_set(security, NM_SETTING_WIRELESS_SECURITY_KEY_MGMT, fields.key_mgmt.c_str(), nullptr);
+        if (!fields.auth_alg.empty())
+            g_object_set(security, NM_SETTING_WIRELESS_SECURITY_AUTH_ALG, fields.auth_alg.c_str(), nullptr);
+        for (const std::string& cipher : fields.pairwise)
             nm_setting_wireless_security_add_pairwise(NM_SETTING_WIRELESS_SECURITY(security), cipher.c_str());
-        for (const std::string& protocol : spec.protocols)
+        for (const std::string& protocol : fields.protocols)
             nm_setting_wireless_security_add_proto(NM_SETTING_WIRELESS_SECURITY(security), protocol.c_str());
         nm_connection_add_setting(profile.get(), security);
     }
-    if (spec.owner) {
+    if (fields.owner) {
         NMSetting* user = nm_setting_user_new();
-        EXPECT_TRUE(nm_setting_user_set_data(NM_SETTING_USER(user), kOwnerKey, spec.owner->c_str(), nullptr));
+        EXPECT_TRUE(nm_setting_user_set_data(NM_SETTING_USER(user), kOwnerKey, fields.owner->c_str(), nullptr));
         nm_connection_add_setting(profile.get(), user);
     }
     return profile;
 }
 
 struct Profiles {
-    explicit Profiles(const std::vector<Spec>& specs)
+    explicit Profiles(const std::vector<Fields>& rows)
     {
-        for (const Spec& spec : specs)
-            held.push_back(Make(spec));
+        for (const Fields& fields : rows)
+            held.push_back(Make(fields));
         for (auto& profile : held)
             pointers.push_back(profile.get());
     }
@@ -101,7 +101,7 @@ std::string IdOf(NMConnection* profile) { return profile != nullptr ? nm_connect
 
 struct KnownRow {
     const char* name;
-    std::vector<Spec> profiles;
+    std::vector<Fields> profiles;
     std::string chosen;  // the id, "(none)" for none
 };
 
@@ -160,7 +160,7 @@ constexpr std::uint32_t kOn = machine::oid::kWepEnabled;
 constexpr std::uint32_t kOff = machine::oid::kWepDisabled;
 
 struct SecurityRow {
-    Spec profile;
+    Fields profile;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> security;  // encryption, authentication
 };
 
