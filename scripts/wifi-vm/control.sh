@@ -109,7 +109,7 @@ iwd_command() {
       wait_until 60 iwd_on_bus ;;
     iwd-wait-seen)
       # The kernel's scan results hold the network once a scan of iwd's found it.
-      wait_until 60 iwd_seen "$argument" ;;
+      wait_until 20 iwd_seen "$argument" ;;
     iwd-forget)
       iwctl known-networks "$argument" forget ;;
     iwd-known)

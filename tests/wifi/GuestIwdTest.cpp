@@ -10,7 +10,7 @@ using namespace wifi_test;
 
 constexpr int kWirelessTab = 1;
 // Wireless Network.
-constexpr int IDC_REFRESH = 1001, IDC_CONNECT_WEP = 1003, IDC_LIST = 1008, IDC_CONNECT = 1314, IDC_WEP_AUTO = 1337,
+constexpr int IDC_REFRESH = 1001, IDC_CONNECT_WEP = 1003, IDC_CONNECT = 1314, IDC_WEP_AUTO = 1337,
               IDC_KEY = 1338;
 // The WEP network's 40-bit key, as hostapd has it.
 constexpr char kWepKeyHex[] = "6C69676874";
@@ -43,33 +43,22 @@ protected:
         StartBound();
         ASSERT_NE(OpenSheetAt(kWirelessTab), nullptr);
     }
-    int RowIndex(const std::string& ssid)
-    {
-        const auto rows = ui->rows(C(IDC_LIST));
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (!rows[i].texts.empty() && rows[i].texts[0] == ssid)
-                return static_cast<int>(i);
-        return -1;
-    }
     // Refresh asks iwd to scan, which takes real seconds in the emulator: once the kernel's
-    // results hold `ssid`, a second Refresh reads them into the list.
+    // results hold `ssid`, a second Refresh reads them into the list. iwd takes a scan asked for
+    // while it is busy (joining, or scanning only its known networks' channels) as done: ask again.
     bool Listed(const std::string& ssid)
     {
-        if (RowIndex(ssid) >= 0)
-            return true;
-        ui->click(C(IDC_REFRESH));
-        if (guest.ask("iwd-wait-seen " + ssid).status != 0)
-            return false;
-        ui->click(C(IDC_REFRESH));
+        for (int attempt = 0; attempt < 3 && RowIndex(ssid) < 0; ++attempt) {
+            ui->click(C(IDC_REFRESH));
+            if (guest.ask("iwd-wait-seen " + ssid).status != 0)
+                continue;
+            ui->click(C(IDC_REFRESH));
+            ListedWithin({ssid}, kFewTicks);
+        }
         return RowIndex(ssid) >= 0;
     }
     // Lets the program's join run until iwd has answered it.
-    bool JoinAnswered()
-    {
-        for (int i = 0; i < kJoinTicks && host->manager().joining(); ++i)
-            Tick();
-        return !host->manager().joining();
-    }
+    bool JoinAnswered() { return ConnectSentWithin(kJoinTicks); }
 };
 
 TEST_F(GuestIwd, TheTrayFollowsIwdDisconnectingConnectingStoppingAndStarting)
@@ -111,10 +100,12 @@ TEST_F(GuestIwd, TheOpenNetworkIsJoinedFromThePageAsANewNetwork)
     guest.must("iwd-disconnect");
     guest.must("iwd-forget Harbour");
     ASSERT_TRUE(Listed("Harbour"));
-    ui->click_row(C(IDC_LIST), RowIndex("Harbour"));
+    ui->click_row(C(wireless_page::IDC_NETWORK_LIST), RowIndex("Harbour"));
     ASSERT_TRUE(ui->enabled(C(IDC_CONNECT)));
+    connect_clicked = std::chrono::steady_clock::now();
     ui->click(C(IDC_CONNECT));
     ASSERT_EQ(guest.ask("iwd-wait-connected Harbour").status, 0) << log.text();
+    NoteJoined("Harbour");
     ASSERT_TRUE(JoinAnswered());
     EXPECT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip();
     EXPECT_EQ(log.text().find("not joined"), std::string::npos) << log.text();
@@ -124,13 +115,15 @@ TEST_F(GuestIwd, TheKnownWpaNetworkIsJoinedWithConnectAndNoKey)
 {
     OpenWireless();
     ASSERT_TRUE(Listed("Castle"));
-    ui->click_row(C(IDC_LIST), RowIndex("Castle"));
+    ui->click_row(C(wireless_page::IDC_NETWORK_LIST), RowIndex("Castle"));
     // A network with privacy is joined with Connect WEP; with the automatic key the page gives
     // no key of its own.
     ui->click(C(IDC_WEP_AUTO));
     ASSERT_TRUE(ui->enabled(C(IDC_CONNECT_WEP)));
+    connect_clicked = std::chrono::steady_clock::now();
     ui->click(C(IDC_CONNECT_WEP));
     ASSERT_EQ(guest.ask("iwd-wait-connected Castle").status, 0) << log.text();
+    NoteJoined("Castle");
     ASSERT_TRUE(JoinAnswered());
     EXPECT_TRUE(TipWithin(kSignalTip, kFewTicks)) << ui->tray_tip();
     EXPECT_EQ(log.text().find("not joined"), std::string::npos) << log.text();
@@ -142,7 +135,7 @@ TEST_F(GuestIwd, JoiningTheWepNetworkFailsWithOneLineAndNeverAssociates)
 {
     OpenWireless();
     ASSERT_TRUE(Listed("Lighthouse"));
-    ui->click_row(C(IDC_LIST), RowIndex("Lighthouse"));
+    ui->click_row(C(wireless_page::IDC_NETWORK_LIST), RowIndex("Lighthouse"));
     ui->type(C(IDC_KEY), kWepKeyHex);
     ASSERT_TRUE(ui->enabled(C(IDC_CONNECT_WEP)));
     ui->click(C(IDC_CONNECT_WEP));

@@ -41,6 +41,7 @@ protected:
             ui->type(C(IDC_WEP_KEY), key);
         if (automatic)
             ui->click(C(IDC_WEP_AUTO));
+        connect_clicked = std::chrono::steady_clock::now();
         ui->click(C(button));
         ASSERT_TRUE(ConnectSentWithin(kJoinTicks)) << log.text();
     }
@@ -49,6 +50,8 @@ protected:
     {
         const GuestReply reply = guest.ask("nm-wait-active " + profile);
         EXPECT_EQ(reply.status, 0) << profile << " is not active: " << reply.text() << "\n" << log.text();
+        if (reply.status == 0)
+            NoteJoined(profile);
     }
 };
 

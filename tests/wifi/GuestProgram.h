@@ -9,9 +9,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iomanip>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GuestControl.h"
@@ -93,11 +97,18 @@ protected:
     void Start() { ui->start([this] { return fw::RunApplication(app); }); }
     // One poll of the tray's timer.
     void Tick(int ticks = 1) { ui->run_for(1000 * static_cast<std::uint64_t>(ticks)); }
+    // One poll, then a moment of real time: a manager tells the program of a change over the
+    // bus in real time, which the harness's virtual seconds do not let pass.
+    void PollAndWait()
+    {
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     // Lets the tray poll until its tooltip reads `tip`, for at most `ticks` polls.
     bool TipWithin(const std::string& tip, int ticks)
     {
         for (int i = 0; i < ticks && ui->tray_tip() != tip; ++i)
-            Tick();
+            PollAndWait();
         return ui->tray_tip() == tip;
     }
     // Lets the tray poll until the program's connect has sent its last request to
@@ -107,6 +118,18 @@ protected:
         for (int i = 0; i < ticks && host->manager().joining(); ++i)
             Tick();
         return !host->manager().joining();
+    }
+    // Notes how long the join of `network` took from the page's Connect (`connect_clicked`) to
+    // the manager's connection, in OUT_DIR/join-times.log, which the guest leaves for the host.
+    void NoteJoined(const std::string& network)
+    {
+        const char* folder = std::getenv("OUT_DIR");
+        if (folder == nullptr)
+            return;
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - connect_clicked;
+        std::ofstream(std::filesystem::path(folder) / "join-times.log", std::ios::app)
+            << network << " connected " << std::fixed << std::setprecision(1) << took.count()
+            << " s after the page's Connect (" << Manager() << ")\n";
     }
     HWND OpenSheetAt(int tab)
     {
@@ -147,7 +170,7 @@ protected:
             return std::all_of(ssids.begin(), ssids.end(), [&](const std::string& ssid) { return RowIndex(ssid) >= 0; });
         };
         for (int i = 0; i < ticks && !all_listed(); ++i)
-            Tick();
+            PollAndWait();
         return all_listed();
     }
 
@@ -159,6 +182,7 @@ protected:
     machine::host::HostMachine* host = nullptr;
     std::unique_ptr<ui_test::UiHarness> ui;
     HWND sheet = nullptr;
+    std::chrono::steady_clock::time_point connect_clicked;
 
 private:
     std::vector<std::string> m_managers;
