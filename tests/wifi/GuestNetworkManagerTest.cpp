@@ -19,7 +19,6 @@ using wireless_page::IDC_WEP_KEY;
 // The WEP network's 40-bit key, as hostapd has it.
 constexpr char kWepKeyHex[] = "6C69676874";
 // The Advanced page.
-constexpr int IDC_RESTART = 1124, IDC_APPLY = 1125, IDC_POWER = 1345;
 // Polls a join may take to have its requests answered: each poll waits a fifth of the
 // deadline for them, and NetworkManager asks polkit first, which takes seconds in the emulator.
 constexpr int kJoinTicks = 60;
@@ -111,12 +110,7 @@ TEST_F(GuestNetworkManager, PowerSavingTheKernelRefusesGoesThroughTheProgramsOwn
     const std::size_t said = log.text().size();
 
     ui->select_tab(sheet, kAdvancedTab);
-    ui->select(C(IDC_POWER), 1);
-    ui->click(C(IDC_APPLY));
-    if (ui->message_box_open())
-        ui->answer(IDOK);
-    ui->click(C(IDC_RESTART));
-    ui->run_for(5000);
+    ApplyPowerSavingAndRestart();
     ASSERT_TRUE(ConnectSentWithin(kJoinTicks)) << log.text();
     EXPECT_EQ(guest.ask("nm-wait-power-save on").status, 0) << log.text();
     ExpectActive("Zephra Lighthouse");

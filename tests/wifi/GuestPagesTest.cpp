@@ -26,7 +26,6 @@ constexpr int IDC_CHANNEL = 1094, IDC_MODE = 1100, IDC_LINK = 1101, IDC_ADAPTER 
 // Wireless Network.
 constexpr int IDC_CONNECT_WEP = 1003, IDC_LIST = 1008, IDC_KEY = 1338;
 // Advanced, Statistics, Version.
-constexpr int IDC_RESTART = 1124, IDC_APPLY = 1125, IDC_POWER = 1345;
 constexpr int IDC_TX_RATE = 1397;
 constexpr int IDC_DRIVER_VERSION = 1084, IDC_DRIVER_DATE = 1091;
 // The WEP network's 40-bit key, as hostapd has it.
@@ -115,12 +114,7 @@ TEST_F(GuestPages, PowerSavingAppliedAndRestartedReachesTheInterfaceAndTheLinkRe
     EXPECT_EQ(guest.must("power-save").text(), "Power save: off");
     const std::vector<std::string> choices = ui->items(C(IDC_POWER));
     ASSERT_GE(choices.size(), 2u);
-    ui->select(C(IDC_POWER), 1);
-    ui->click(C(IDC_APPLY));
-    if (ui->message_box_open())
-        ui->answer(IDOK);
-    ui->click(C(IDC_RESTART));
-    ui->run_for(5000);
+    ApplyPowerSavingAndRestart();
     ASSERT_TRUE(ConnectSentWithin(kFewTicks)) << log.text();
     EXPECT_EQ(guest.must("power-save").text(), "Power save: on");
     guest.must("wait-connected Harbour");

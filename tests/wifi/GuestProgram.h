@@ -35,6 +35,8 @@ constexpr char kSignalTip[] = "-30 [dBm]";
 constexpr int kFewTicks = 5;
 // The property sheet's tabs.
 constexpr int kConnectionTab = 0, kWirelessTab = 1, kAdvancedTab = 2, kStatisticsTab = 3, kVersionTab = 4;
+// The Advanced page's power mode, Apply Changes and restart.
+constexpr int IDC_POWER = 1345, IDC_APPLY = 1125, IDC_RESTART = 1124;
 
 inline std::string Interface()
 {
@@ -130,6 +132,16 @@ protected:
         std::ofstream(std::filesystem::path(folder) / "join-times.log", std::ios::app)
             << network << " connected " << std::fixed << std::setprecision(1) << took.count()
             << " s after the page's Connect (" << Manager() << ")\n";
+    }
+    // On the Advanced page: power saving on, applied, and the device restarted to take it.
+    void ApplyPowerSavingAndRestart()
+    {
+        ui->select(C(IDC_POWER), 1);
+        ui->click(C(IDC_APPLY));
+        if (ui->message_box_open())
+            ui->answer(IDOK);
+        ui->click(C(IDC_RESTART));
+        ui->run_for(5000);
     }
     HWND OpenSheetAt(int tab)
     {
