@@ -69,7 +69,7 @@ version=${kernel#/boot/vmlinuz-}
 
 # The initramfs: static busybox, the modules the shared file systems need, the first process.
 vm=build/wifi-vm
-rm -rf "$vm/initramfs" "$vm"/out*
+rm -rf "$vm/initramfs"
 mkdir -p "$vm/initramfs"/{bin,modules,proc,sys,dev}
 cp /usr/bin/busybox "$vm/initramfs/bin/busybox"
 cp scripts/wifi-vm/init "$vm/initramfs/init"

@@ -70,11 +70,16 @@ measure() {
 # What the idle tray sends over 10 s, by the socket it goes to: a tray tick is one nl80211
 # request; a request to a local socket would wake a daemon (or redraw on the display).
 count_requests() {
-  timeout -s INT 10 strace -f -qq -yy -e trace=sendmsg,sendto,write,writev -p "$1" -o /tmp/out/requests.trace 2>/dev/null || true
+  # In the station's namespace, where strace can name the program's sockets.
+  ip netns exec sta timeout -s INT 10 strace -f -qq -yy -e trace=sendmsg,sendto,write,writev -p "$1" \
+    -o /tmp/out/requests.trace 2>/dev/null || true
   local netlink unix
   netlink=$(grep -c 'NETLINK:\[GENERIC' /tmp/out/requests.trace || true)
   unix=$(grep -c 'UNIX' /tmp/out/requests.trace || true)
-  printf 'requests over 10 s of the idle tray (zephra --host): nl80211 %s, local sockets %s\n' "$netlink" "$unix" > /tmp/out/requests.txt
+  local all
+  all=$(grep -c . /tmp/out/requests.trace || true)
+  printf 'requests over 10 s of the idle tray (zephra --host): nl80211 %s, local sockets %s, of %s sends in all\n' \
+    "$netlink" "$unix" "$all" > /tmp/out/requests.txt
 }
 [ "$manager" = wpa_supplicant ] && measure "wpa_gui -t" wpa_gui -t -i wlan2 -p /run/wpa_supplicant
 # A tray icon and an empty one-second timer: the floor of a tray that ticks each second, as the
