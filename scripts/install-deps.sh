@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Zephra needs on Debian 12. Safe to run again.
+# Installs what building, running and testing Zephra needs on Debian 12, a message bus daemon
+# among it (the host machine's tests run stand-ins of the Wi-Fi managers on a bus of their own).
+# Safe to run again.
 # With --measure also what scripts/measure.sh runs the programs on: a virtual X server, a tray
 # host and the X tools it waits on the display with, and valgrind, whose callgrind counts the
 # instructions of one mechanism more repeatably than CPU time (scripts/count-instructions.sh). With --fuzz also clang and its
@@ -23,6 +25,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   desktop-file-utils appstream dpkg-dev
   libnl-genl-3-dev libwpa-client-dev libnm-dev
+  dbus-daemon
 )
 for option in "$@"; do
   case "$option" in
