@@ -29,6 +29,13 @@ inline constexpr std::uint32_t kTrafficCounters = 0xFFFFFF55;
 // Values carried by the 802.11 identifiers.
 inline constexpr std::uint32_t kWepEnabled = 0;
 inline constexpr std::uint32_t kWepDisabled = 1;
+inline constexpr std::uint32_t kEncryptionTkip = 4;
+inline constexpr std::uint32_t kEncryptionAes = 6;
+inline constexpr std::uint32_t kAuthOpenSystem = 0;
+inline constexpr std::uint32_t kAuthSharedKey = 1;
+inline constexpr std::uint32_t kAuthWpa = 3;
+inline constexpr std::uint32_t kAuthWpaPsk = 4;
+inline constexpr std::uint32_t kAuthWpaNone = 5;
 inline constexpr std::uint32_t kTransmitKeyBit = 0x80000000;
 
 }  // namespace machine::oid

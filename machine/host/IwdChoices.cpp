@@ -7,9 +7,6 @@
 namespace machine::host {
 namespace {
 
-constexpr std::uint32_t kAes = 6;
-constexpr std::uint32_t kOpenSystem = 0, kWpa = 3, kWpaPassphrase = 4;
-
 std::string not_joined(std::string_view cause, std::string_view ssid)
 {
     return "zephra: " + std::string(cause) + "; " + std::string(ssid) + " is not joined";
@@ -22,13 +19,13 @@ IwdJoinPlan refuse(std::string line) { return {IwdJoinAction::Refuse, "", std::m
 std::optional<LinkSecurity> iwd_security(std::string_view type)
 {
     if (type == "open")
-        return LinkSecurity{oid::kWepDisabled, kOpenSystem};
+        return LinkSecurity{oid::kWepDisabled, oid::kAuthOpenSystem};
     if (type == "wep")
-        return LinkSecurity{oid::kWepEnabled, kOpenSystem};
+        return LinkSecurity{oid::kWepEnabled, oid::kAuthOpenSystem};
     if (type == "psk")
-        return LinkSecurity{kAes, kWpaPassphrase};
+        return LinkSecurity{oid::kEncryptionAes, oid::kAuthWpaPsk};
     if (type == "8021x")
-        return LinkSecurity{kAes, kWpa};
+        return LinkSecurity{oid::kEncryptionAes, oid::kAuthWpa};
     return std::nullopt;
 }
 

@@ -9,12 +9,6 @@ namespace machine::host {
 
 namespace {
 
-constexpr std::uint32_t kOpenSystem = 0;
-constexpr std::uint32_t kSharedKey = 1;
-constexpr std::uint32_t kWpa = 3;
-constexpr std::uint32_t kWpaPassphrase = 4;
-constexpr std::uint32_t kTkip = 4;
-constexpr std::uint32_t kAes = 6;
 // The design's ad hoc cell: 2412 MHz.
 constexpr guint kAdHocChannel = 1;
 
@@ -48,9 +42,9 @@ std::uint32_t wpa_encryption(NMSettingWirelessSecurity* security)
 {
     std::vector<const char*> ciphers = pairwise_ciphers(security);
     if (!ciphers.empty())
-        return has_string(ciphers, "ccmp") || has_string(ciphers, "gcmp") ? kAes : kTkip;
+        return has_string(ciphers, "ccmp") || has_string(ciphers, "gcmp") ? oid::kEncryptionAes : oid::kEncryptionTkip;
     std::vector<const char*> words = protocols(security);
-    return words.size() == 1 && has_string(words, "wpa") ? kTkip : kAes;
+    return words.size() == 1 && has_string(words, "wpa") ? oid::kEncryptionTkip : oid::kEncryptionAes;
 }
 
 bool is_station_profile(NMConnection* profile)
@@ -144,7 +138,7 @@ void add_wep_setting(NMConnection* profile, const StationSettings& settings)
     g_object_set(security, NM_SETTING_WIRELESS_SECURITY_KEY_MGMT, "none", NM_SETTING_WIRELESS_SECURITY_WEP_KEY_TYPE,
                  NM_WEP_KEY_TYPE_KEY, NM_SETTING_WIRELESS_SECURITY_WEP_TX_KEYIDX,
                  static_cast<guint>(settings.transmit_key), NM_SETTING_WIRELESS_SECURITY_AUTH_ALG,
-                 settings.authentication == kSharedKey ? "shared" : "open", nullptr);
+                 settings.authentication == oid::kAuthSharedKey ? "shared" : "open", nullptr);
     for (std::size_t slot = 0; slot < settings.keys.size(); ++slot)
         if (!settings.keys[slot].empty())
             nm_setting_wireless_security_set_wep_key(NM_SETTING_WIRELESS_SECURITY(security), static_cast<guint32>(slot),
@@ -237,20 +231,20 @@ std::optional<LinkSecurity> profile_security(NMConnection* profile)
     NMSettingWirelessSecurity* security = nm_connection_get_setting_wireless_security(profile);
     const char* management = security != nullptr ? nm_setting_wireless_security_get_key_mgmt(security) : nullptr;
     if (management == nullptr)
-        return LinkSecurity{oid::kWepDisabled, kOpenSystem};
+        return LinkSecurity{oid::kWepDisabled, oid::kAuthOpenSystem};
     const std::string_view word(management);
     if (word == "none" || word == "ieee8021x") {
         const char* algorithm = nm_setting_wireless_security_get_auth_alg(security);
         const bool shared = algorithm != nullptr && std::string_view(algorithm) == "shared";
-        return LinkSecurity{oid::kWepEnabled, shared ? kSharedKey : kOpenSystem};
+        return LinkSecurity{oid::kWepEnabled, shared ? oid::kAuthSharedKey : oid::kAuthOpenSystem};
     }
     if (word == "wpa-psk" || word == "sae")
-        return LinkSecurity{wpa_encryption(security), kWpaPassphrase};
+        return LinkSecurity{wpa_encryption(security), oid::kAuthWpaPsk};
     if (word == "wpa-eap" || word == "wpa-eap-suite-b-192")
-        return LinkSecurity{wpa_encryption(security), kWpa};
+        return LinkSecurity{wpa_encryption(security), oid::kAuthWpa};
     // Opportunistic wireless encryption: open system, its traffic encrypted with AES.
     if (word == "owe")
-        return LinkSecurity{kAes, kOpenSystem};
+        return LinkSecurity{oid::kEncryptionAes, oid::kAuthOpenSystem};
     return std::nullopt;
 }
 

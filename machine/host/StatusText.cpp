@@ -6,18 +6,6 @@
 
 namespace machine::host {
 
-namespace {
-
-// The NDIS encryption values of the design's status texts.
-constexpr std::uint32_t kEncryptionTkip = 4;
-constexpr std::uint32_t kEncryptionAes = 6;
-// The NDIS authentication modes beyond open, shared and automatic.
-constexpr std::uint32_t kAuthWpa = 3;
-constexpr std::uint32_t kAuthWpaPsk = 4;
-constexpr std::uint32_t kAuthWpaNone = 5;
-
-}  // namespace
-
 std::uint32_t encryption_of(const std::string& cipher, bool wep_setting)
 {
     if (cipher.starts_with("WEP"))
@@ -25,20 +13,20 @@ std::uint32_t encryption_of(const std::string& cipher, bool wep_setting)
     if (cipher == "NONE")
         return oid::kWepDisabled;
     if (cipher == "TKIP")
-        return kEncryptionTkip;
+        return oid::kEncryptionTkip;
     if (cipher.find("CCMP") != std::string::npos || cipher.find("GCMP") != std::string::npos)
-        return kEncryptionAes;
+        return oid::kEncryptionAes;
     return wep_setting ? oid::kWepEnabled : oid::kWepDisabled;
 }
 
 std::optional<std::uint32_t> authentication_of(const std::string& key_management)
 {
     if (key_management.find("PSK") != std::string::npos || key_management.find("SAE") != std::string::npos)
-        return kAuthWpaPsk;
+        return oid::kAuthWpaPsk;
     if (key_management.find("EAP") != std::string::npos || key_management.find("802.1X") != std::string::npos)
-        return kAuthWpa;
+        return oid::kAuthWpa;
     if (key_management == "WPA-NONE")
-        return kAuthWpaNone;
+        return oid::kAuthWpaNone;
     return std::nullopt;
 }
 

@@ -28,8 +28,8 @@ std::string_view wifi_manager_name(WifiManagerKind kind);
 std::optional<WifiManagerKind> wifi_manager_named(std::string_view word);
 
 // The current connection's security in the adapter's terms: the WEP status values
-// (oid::kWepEnabled, oid::kWepDisabled, 4 TKIP, 6 AES) and the authentication modes (0 open,
-// 1 shared key, 3 WPA, 4 WPA with a passphrase, 5 WPA-None).
+// (oid::kWepEnabled, kWepDisabled, kEncryptionTkip, kEncryptionAes) and the authentication
+// modes (oid::kAuthOpenSystem, kAuthSharedKey, kAuthWpa, kAuthWpaPsk, kAuthWpaNone).
 struct LinkSecurity {
     std::uint32_t encryption = 1;
     std::uint32_t authentication = 0;
