@@ -8,9 +8,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "machine/LoginName.h"
 
 namespace machine {
 
@@ -19,21 +20,11 @@ namespace {
 constexpr mode_t kOthersChange = S_IWGRP | S_IWOTH;
 constexpr mode_t kOthersAny = S_IRWXG | S_IRWXO;
 
-std::string user_name(uid_t uid)
-{
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
-        return found->pw_name;
-    return "?";
-}
-
 std::string describe(const struct stat& info)
 {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-    return "owned by user " + user_name(info.st_uid) + " (uid " + std::to_string(info.st_uid) + "), mode " + mode;
+    return "owned by user " + login_name(info.st_uid).value_or("?") + " (uid " + std::to_string(info.st_uid) + "), mode " + mode;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "machine/host/WifiManagerChoice.h"
 
 #include <array>
-#include <pwd.h>
 #include <utility>
 
+#include "machine/LoginName.h"
 #include "machine/host/OwnNetwork.h"
 #include "machine/host/WpaSupplicantManager.h"
 
@@ -21,16 +21,6 @@ constexpr std::array<ManagerWord, 3> kManagers = {{
     {WifiManagerKind::Iwd, "iwd", "iwd"},
     {WifiManagerKind::WpaSupplicant, "wpa_supplicant", "wpa_supplicant"},
 }};
-
-std::string login_name(unsigned user)
-{
-    passwd entry{};
-    passwd* found = nullptr;
-    std::array<char, 4096> buffer{};
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
-        return "";
-    return found->pw_name;
-}
 
 }  // namespace
 
@@ -57,7 +47,7 @@ std::unique_ptr<WifiManager> choose_wifi_manager(HostAccess& access, const HostC
     const bool forced = choice.manager != WifiManagerKind::Automatic;
     if (access.managers && choice.manager != WifiManagerKind::WpaSupplicant) {
         const WifiManagerPlace place{choice.interface, choice.user,
-                                     choice.user_name.empty() ? login_name(choice.user) : choice.user_name,
+                                     choice.user_name.empty() ? login_name(choice.user).value_or("") : choice.user_name,
                                      choice.reply_deadline};
         for (const WifiManagerKind kind : {WifiManagerKind::NetworkManager, WifiManagerKind::Iwd}) {
             if (forced && kind != choice.manager)
