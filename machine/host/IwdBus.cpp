@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "machine/host/GlibContext.h"
+
 namespace machine::host {
 namespace {
 
@@ -20,14 +22,6 @@ struct PendingCall {
 
 }  // namespace
 
-struct IwdBus::Scope {
-    explicit Scope(GMainContext* pushed) : context(pushed) { g_main_context_push_thread_default(context); }
-    ~Scope() { g_main_context_pop_thread_default(context); }
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-    GMainContext* context;
-};
-
 IwdBus::IwdBus(const std::string& address, std::string name, OwnerChanged owner_changed, Signal signal)
     : m_context(g_main_context_new()), m_cancel(g_cancellable_new()), m_name(std::move(name)),
       m_owner_changed(std::move(owner_changed)), m_signal(std::move(signal))
@@ -37,7 +31,7 @@ IwdBus::IwdBus(const std::string& address, std::string name, OwnerChanged owner_
         m_owner_known = true;
         return;
     }
-    const Scope scope(m_context);
+    const ContextScope scope(m_context);
     ++m_pending;
     g_dbus_connection_new_for_address(
         address.c_str(),
@@ -51,7 +45,7 @@ IwdBus::~IwdBus()
     m_owner_changed = nullptr;
     m_signal = nullptr;
     {
-        const Scope scope(m_context);
+        const ContextScope scope(m_context);
         g_cancellable_cancel(m_cancel);
         if (m_connection != nullptr) {
             g_signal_handlers_disconnect_by_data(m_connection, this);
@@ -185,7 +179,7 @@ bool IwdBus::call(const char* path, const char* interface, const char* method, G
             g_variant_unref(g_variant_ref_sink(parameters));
         return false;
     }
-    const Scope scope(m_context);
+    const ContextScope scope(m_context);
     ++m_pending;
     g_dbus_connection_call(m_connection, m_owner.c_str(), path, interface, method, parameters, nullptr,
                            G_DBUS_CALL_FLAGS_NO_AUTO_START, timeout_ms, m_cancel, &IwdBus::on_reply,
@@ -207,28 +201,12 @@ void IwdBus::on_reply(GObject* source, GAsyncResult* result, gpointer data)
         g_error_free(error);
 }
 
-void IwdBus::dispatch()
-{
-    const Scope scope(m_context);
-    for (int i = 0; i < kMostDispatches && g_main_context_iteration(m_context, FALSE); ++i) {
-    }
-}
+void IwdBus::dispatch() { dispatch_pending(m_context, kMostDispatches); }
 
 void IwdBus::wait(const std::function<bool()>& done, std::chrono::steady_clock::time_point until)
 {
-    const Scope scope(m_context);
-    while (!done()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return;
-        // Wakes the iteration at `until` when nothing else does.
-        GSource* timer = g_timeout_source_new(static_cast<guint>(left.count()));
-        g_source_set_callback(timer, [](gpointer) { return gboolean(G_SOURCE_REMOVE); }, nullptr, nullptr);
-        g_source_attach(timer, m_context);
-        g_main_context_iteration(m_context, TRUE);
-        g_source_destroy(timer);
-        g_source_unref(timer);
-    }
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+    dispatch_until(m_context, g_get_monotonic_time() + left.count(), done);
 }
 
 }  // namespace machine::host

@@ -42,7 +42,6 @@ public:
     void wait(const std::function<bool()>& done, std::chrono::steady_clock::time_point until);
 
 private:
-    struct Scope;  // the bus's context as the thread's default
     static void on_connected(GObject* source, GAsyncResult* result, gpointer self);
     static void on_name_owner(GObject* source, GAsyncResult* result, gpointer self);
     static void on_owner_changed(GDBusConnection*, const char*, const char*, const char*, const char*,

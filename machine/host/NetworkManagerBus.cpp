@@ -10,8 +10,6 @@ namespace machine::host {
 
 namespace {
 
-gboolean end_wait(gpointer) { return G_SOURCE_REMOVE; }
-
 // The value of `key` when it has `type`; nothing for another type or none.
 template <class T>
 std::optional<T> property(GVariant* properties, const char* key, const GVariantType* type, T (*get)(GVariant*))
@@ -174,21 +172,6 @@ private:
 };
 
 }  // namespace
-
-void dispatch_until(GMainContext* context, gint64 deadline_us, const std::function<bool()>& done)
-{
-    while (!done()) {
-        const gint64 left_us = deadline_us - g_get_monotonic_time();
-        if (left_us <= 0)
-            return;
-        GSource* timer = g_timeout_source_new(static_cast<guint>((left_us + 999) / 1000));
-        g_source_set_callback(timer, end_wait, nullptr, nullptr);
-        g_source_attach(timer, context);
-        g_main_context_iteration(context, TRUE);
-        g_source_destroy(timer);
-        g_source_unref(timer);
-    }
-}
 
 bool properties_manage(GVariant* properties)
 {

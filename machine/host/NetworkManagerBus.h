@@ -1,30 +1,15 @@
 #pragma once
-// The program's own GLib main context, and what it asks NetworkManager's bus directly before its
-// client has loaded: whether NetworkManager runs and whether it manages the interface.
+// What the program asks NetworkManager's bus directly before its client has loaded: whether
+// NetworkManager runs and whether it manages the interface.
 
 #include <gio/gio.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "machine/host/GlibContext.h"
+
 namespace machine::host {
-
-// The context is the thread's default while the client's objects are made and dispatched, so
-// that libnm's calls and signals come back on it and on no other.
-class ContextScope {
-public:
-    explicit ContextScope(GMainContext* context) : m_context(context) { g_main_context_push_thread_default(context); }
-    ~ContextScope() { g_main_context_pop_thread_default(m_context); }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
-
-private:
-    GMainContext* m_context;
-};
-
-// Dispatches the context until `done()` or the monotonic clock reaches `deadline_us`.
-void dispatch_until(GMainContext* context, gint64 deadline_us, const std::function<bool()>& done);
 
 // Whether a device's properties (org.freedesktop.NetworkManager.Device, a{sv}) are those of a
 // Wi-Fi device NetworkManager manages and has available; false where one is missing or odd.

@@ -91,7 +91,6 @@ public:
     // Waits until the client is ready, or until `deadline_us`.
     void wait_for_client(gint64 deadline_us)
     {
-        ContextScope scope(m_context);
         dispatch_until(m_context, deadline_us, [this] { return !m_client_pending; });
     }
     BusLook look(gint64 deadline_us) { return look_on_bus(m_context, m_user.interface, deadline_us); }
@@ -163,11 +162,8 @@ NetworkManagerWifi::~NetworkManagerWifi()
         g_object_unref(m_client);
         m_client = nullptr;
     }
-    {
-        ContextScope scope(m_context);
-        dispatch_until(m_context, g_get_monotonic_time() + kClosingUs,
-                       [&] { return watcher == nullptr && m_requests == 0 && !m_client_pending; });
-    }
+    dispatch_until(m_context, g_get_monotonic_time() + kClosingUs,
+                   [&] { return watcher == nullptr && m_requests == 0 && !m_client_pending; });
     g_object_unref(m_cancellable);
     g_object_unref(m_join_cancellable);
     if (watcher != nullptr || m_requests != 0 || m_client_pending) {
@@ -230,12 +226,7 @@ void NetworkManagerWifi::tell(const std::string& problem)
         m_log.say("zephra: NetworkManager: " + problem);
 }
 
-void NetworkManagerWifi::dispatch()
-{
-    ContextScope scope(m_context);
-    for (int i = 0; i < kMostDispatches && g_main_context_iteration(m_context, FALSE); ++i) {
-    }
-}
+void NetworkManagerWifi::dispatch() { dispatch_pending(m_context, kMostDispatches); }
 
 NMDevice* NetworkManagerWifi::managed_device() const
 {
@@ -413,7 +404,6 @@ void NetworkManagerWifi::leave(NMDevice* device)
 
 void NetworkManagerWifi::advance_join(std::chrono::milliseconds slice)
 {
-    ContextScope scope(m_context);
     dispatch_until(m_context, g_get_monotonic_time() + slice.count() * 1000, [this] { return m_joins == 0; });
 }
 
