@@ -235,8 +235,7 @@ bool HostAdapter::set(std::uint32_t oid, std::span<const std::uint8_t> data)
         // The network name connects with the settings made before it; power saving and rates go
         // to the stack at once; the rest waits for the next connect.
         if (oid == oid::kSsid) {
-            m_manager.join(m_settings);
-            m_manager.advance_join(m_join_slice);
+            join();
             return true;
         }
         if (oid == oid::kPowerMode)
@@ -294,10 +293,14 @@ void HostAdapter::apply_settings()
 {
     apply_power_mode();
     apply_rates();
-    if (!m_settings.ssid.empty()) {
-        m_manager.join(m_settings);
-        m_manager.advance_join(m_join_slice);
-    }
+    if (!m_settings.ssid.empty())
+        join();
+}
+
+void HostAdapter::join()
+{
+    m_manager.join(m_settings);
+    m_manager.advance_join(m_join_slice);
 }
 
 void HostAdapter::look()

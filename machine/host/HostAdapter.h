@@ -52,6 +52,8 @@ private:
     bool write_version(std::uint32_t oid, std::span<std::uint8_t> data);
     bool apply_power_mode();
     bool apply_rates();
+    // Joins the settings' network: accepted at once, the first slice of it taken now.
+    void join();
     // Says `what` on the log the first time only.
     void tell_once(const std::string& what);
 

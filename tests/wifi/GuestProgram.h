@@ -113,8 +113,8 @@ protected:
             PollAndWait();
         return ui->tray_tip() == tip;
     }
-    // Lets the tray poll until the program's connect has sent its last request to
-    // wpa_supplicant, for at most `ticks` polls: a connect goes on over the ticks.
+    // Lets the tray poll until the manager has answered the program's join, for at most
+    // `ticks` polls: a join goes on over the ticks.
     bool ConnectSentWithin(int ticks)
     {
         for (int i = 0; i < ticks && host->manager().joining(); ++i)
