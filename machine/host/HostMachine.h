@@ -44,7 +44,6 @@ struct HostChoice {
     // Where the program's own control sockets are bound: the user's runtime folder; empty: /tmp.
     std::string client_folder;
     unsigned user = ::getuid();  // whose networks and profiles in the manager are the program's own
-    std::string user_name;       // the user's login name; empty: looked up
     // How long a request to the manager may wait for its reply.
     std::chrono::milliseconds reply_deadline{500};
     // Automatic: NetworkManager where it manages the interface, else iwd, else wpa_supplicant.

@@ -47,7 +47,7 @@ std::unique_ptr<WifiManager> choose_wifi_manager(HostAccess& access, const HostC
     const bool forced = choice.manager != WifiManagerKind::Automatic;
     if (access.managers && choice.manager != WifiManagerKind::WpaSupplicant) {
         const WifiManagerPlace place{choice.interface, choice.user,
-                                     choice.user_name.empty() ? login_name(choice.user).value_or("") : choice.user_name,
+                                     login_name(choice.user).value_or(""),
                                      choice.reply_deadline};
         for (const WifiManagerKind kind : {WifiManagerKind::NetworkManager, WifiManagerKind::Iwd}) {
             if (forced && kind != choice.manager)
