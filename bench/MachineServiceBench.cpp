@@ -3,17 +3,11 @@
 // and the on-demand start of the service up to its first answer.
 #include <benchmark/benchmark.h>
 
-#include <csignal>
 #include <cstring>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sys/file.h>
 #include <string>
 #include <thread>
 #include <utility>
-#include <unistd.h>
 
 #include "machine/Clock.h"
 #include "machine/Machine.h"
@@ -21,61 +15,13 @@
 #include "machine/Scenario.h"
 #include "machine/adapter/Identifiers.h"
 #include "machine/service/RemoteMachine.h"
-#include "machine/service/ServiceEndpoint.h"
-#include "machine/service/ServiceStarter.h"
+
+#include "ServiceSandbox.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr std::uint32_t kRecordHeader = 8;
 constexpr std::uint32_t kSignalBytes = 4;
-
-// A temporary runtime folder and machine directory, and the service of that machine.
-class ServiceSandbox {
-public:
-    ServiceSandbox()
-    {
-        char pattern[] = "/tmp/zephra-service-bench-XXXXXX";
-        m_root = mkdtemp(pattern);
-        setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
-        machine::service::prepare_runtime_folder(machine::service::runtime_folder());
-        m_endpoint = machine::service::endpoint_for(machine::service::runtime_folder(), (m_root / "machine").string());
-    }
-    ~ServiceSandbox()
-    {
-        Stop();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-
-    std::string Start(machine::service::RemoteMachine& client) const
-    {
-        return machine::service::connect_or_start(
-            client, {std::string(ZEPHRA_BIN_DIR) + "/zephra-machine", {"--machine-dir", (m_root / "machine").string()}, m_endpoint.log.string()},
-            5000);
-    }
-
-    // Ends the service and waits until it has let go of the machine.
-    void Stop() const
-    {
-        const int fd = open(m_endpoint.lock.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        pid_t pid = 0;
-        std::ifstream(m_endpoint.lock) >> pid;
-        if (pid > 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            kill(pid, SIGTERM);
-            flock(fd, LOCK_EX);
-        }
-        close(fd);
-    }
-
-    const fs::path& socket() const { return m_endpoint.socket; }
-
-private:
-    fs::path m_root;
-    machine::service::ServiceEndpoint m_endpoint;
-};
 
 // Opens the protocol driver's device and binds it to the wireless adapter, as the program does.
 std::uint32_t BoundDevice(machine::MachinePort& port)
@@ -140,7 +86,7 @@ void InProcess(benchmark::State& state, PortBody body)
 // The same body on the machine behind a service of its own.
 void ThroughService(benchmark::State& state, PortBody body)
 {
-    ServiceSandbox sandbox;
+    bench::ServiceSandbox sandbox;
     machine::service::RemoteMachine remote(sandbox.socket());
     if (const std::string error = sandbox.Start(remote); !error.empty()) {
         state.SkipWithError(error.c_str());
@@ -162,7 +108,7 @@ const bool kPortBenchmarks = [] {
 // From a program's finding no service to the first answer of the one it started.
 void StartOnDemandToFirstAnswer(benchmark::State& state)
 {
-    ServiceSandbox sandbox;
+    bench::ServiceSandbox sandbox;
     for (auto _ : state) {
         machine::service::RemoteMachine remote(sandbox.socket());
         if (const std::string error = sandbox.Start(remote); !error.empty()) {

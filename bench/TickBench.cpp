@@ -4,7 +4,11 @@
 // after a second of idle every allocation is memory the caches have forgotten.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "AllocationCount.h"
 #include "framework/SilentPresenter.h"
@@ -15,6 +19,7 @@
 #include "machine/Clock.h"
 #include "machine/Machine.h"
 #include "machine/Scenario.h"
+#include "machine/service/RemoteMachine.h"
 #include "platform/MachineScope.h"
 #include "platform/Time.h"
 #include "resources/ProgramResources.h"
@@ -22,6 +27,8 @@
 #include "shell/HideMainFrame.h"
 #include "shell/PropSheet.h"
 #include "shell/Zephra.h"
+
+#include "ServiceSandbox.h"
 
 namespace {
 
@@ -46,10 +53,15 @@ public:
     }
 };
 
-// The program's frame on the default machine, its session open, after its first tick.
+// The program's frame on the default machine, in this process or behind `service` as the
+// program runs it, its session open, after its first tick.
 struct Program {
-    Program() : machine(machine::default_scenario(), clock), scope(machine)
+    explicit Program(machine::MachinePort* service = nullptr) : machine(machine::default_scenario(), clock)
     {
+        if (service != nullptr)
+            scope.emplace(*service, clock);
+        else
+            scope.emplace(machine);
         fw::MessageLoop::instance().reset();
         fw::SetProgramModule(&zephra::ProgramResources());
         previous = fw::SetPresenter(&presenter);
@@ -69,7 +81,7 @@ struct Program {
 
     machine::VirtualClock clock;
     machine::Machine machine;
-    platform::MachineScope scope;
+    std::optional<platform::MachineScope> scope;
     IdlePresenter presenter;
     fw::Presenter* previous = nullptr;
     CZephraApp app;
@@ -93,6 +105,34 @@ void TrayTick(benchmark::State& state)
     CountAllocations(state, before);
 }
 BENCHMARK(TrayTick);
+
+// What a tick costs after a second of sleep, when other programs have taken the caches: before
+// each tick the caches are filled with 64 MB of other memory. Its time is what the code and data
+// the tick touches cost, more than its instructions. The program's machine is the service, as
+// the tray runs.
+void TrayTickColdCaches(benchmark::State& state)
+{
+    bench::ServiceSandbox sandbox;
+    machine::service::RemoteMachine remote(sandbox.socket());
+    if (const std::string error = sandbox.Start(remote); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Program program(&remote);
+    if (!program.Connected())
+        state.SkipWithError("the default machine's adapter is not connected");
+    std::vector<std::uint64_t> other(std::size_t{64} << 20 >> 3, 1);
+    std::uint64_t sum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < other.size(); i += 8)
+            sum += other[i]++;
+        state.ResumeTiming();
+        ::SendMessage(program.frame->m_hWnd, WM_TIMER, kTrayTimerId, 0);
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(TrayTickColdCaches)->Iterations(300);
 
 void TrayTickRequestsAlone(benchmark::State& state)
 {
