@@ -1,13 +1,15 @@
 // The yardstick of scripts/measure.sh: about the least a Qt 6 program of this kind does. A tray
 // icon and a window of five tabs; once a second one label's text and the tray's tip and
 // picture change. With --floor, the least any Qt tray program costs: the tray icon alone and a
-// 1 s timer that does nothing. With --repaint-floor, the least any Qt window that shows a change
-// each second costs: a window of the baseline's size whose one small box is repainted a second,
-// its pixels sent to the display in the request as zephra's windows send them. With
-// --text-floor, what Qt alone costs to show the readings zephra's Statistics page changes each
-// second: the same window with two labels and a read-only field whose texts change a second. With
-// ZEPHRA_MEASURE_T0 set (launch time, nanoseconds of the real-time clock) it prints
-// "zephra-measure: tray-icon MS" and "... window MS" when each is first on screen, as zephra does.
+// 1 s timer that does nothing. With --tip-floor, the least a Qt tray costs that shows a reading
+// in its tip, as zephra's tray does: the same timer writes a new one into the tip. With
+// --repaint-floor, the least any Qt window that shows a change each second costs: a window of
+// the baseline's size whose one small box is repainted a second, its pixels sent to the display
+// in the request as zephra's windows send them. With --text-floor, what Qt alone costs to show
+// the readings zephra's Statistics page changes each second: the same window with two labels and
+// a read-only field whose texts change a second. With ZEPHRA_MEASURE_T0 set (launch time,
+// nanoseconds of the real-time clock) it prints "zephra-measure: tray-icon MS" and "... window
+// MS" when each is first on screen, as zephra does.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -84,14 +86,20 @@ private:
 };
 
 // The tray icon alone, and a 1 s timer whose slot is empty.
-int RunFloor(QApplication& application)
+// The tray icon and a 1 s timer; with `changing_tip` the timer writes a new reading into the
+// icon's tip each time, as a tray that shows a reading there does.
+int RunFloor(QApplication& application, bool changing_tip)
 {
     ExposeWatcher watcher(nullptr);
     application.installEventFilter(&watcher);
     QSystemTrayIcon tray(Bars(3));
     tray.show();
+    int tick = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [] {});
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (changing_tip)
+            tray.setToolTip(QStringLiteral("%1 [dBm]").arg(-60 - ++tick % 7));
+    });
     timer.start(1000);
     return QApplication::exec();
 }
@@ -201,6 +209,7 @@ int RunBaseline(QApplication& application)
 int main(int argc, char** argv)
 {
     const bool floor = argc > 1 && std::strcmp(argv[1], "--floor") == 0;
+    const bool tip_floor = argc > 1 && std::strcmp(argv[1], "--tip-floor") == 0;
     const bool repaint_floor = argc > 1 && std::strcmp(argv[1], "--repaint-floor") == 0;
     const bool text_floor = argc > 1 && std::strcmp(argv[1], "--text-floor") == 0;
     if (repaint_floor || text_floor)
@@ -211,5 +220,7 @@ int main(int argc, char** argv)
         return RunRepaintFloor(application);
     if (text_floor)
         return RunTextFloor(application);
-    return floor ? RunFloor(application) : RunBaseline(application);
+    if (floor || tip_floor)
+        return RunFloor(application, tip_floor);
+    return RunBaseline(application);
 }

@@ -28,6 +28,8 @@ program=$(readlink -f "$prefix/bin/zephra")
 for lang in EN JP FR DE KO ZH; do
   [ -s "$(dirname "$program")/Lang$lang.DLL" ] || fail "Lang$lang.DLL is not beside $program"
 done
+# On this computer's Wi-Fi the program loads NetworkManager's and iwd's clients from beside it.
+[ -s "$(dirname "$program")/libzephra_desktop_managers.so" ] || fail "libzephra_desktop_managers.so is not beside $program"
 # The Japanese pages differ from the English ones only when the program found LangJP.DLL.
 "$prefix/bin/zephra" --snapshot "$work/en" > /dev/null
 "$prefix/bin/zephra" --scenario "$scenarios/japanese.json" --snapshot "$work/jp" > /dev/null

@@ -7,11 +7,13 @@
 # read from /proc. Medians over the rounds, with the ratio to the baseline. The machine service
 # that a program starts on demand is measured beside it; the tray also runs with --in-process.
 # The same program with --floor (a tray icon and an empty 1 s timer, nothing else) shows what
-# any Qt tray program costs here: the floor under zephra's tray figures. With --repaint-floor (a
-# window that repaints one small box a second) it shows what any Qt window costs that shows a
-# change each second: the floor under zephra's window figures. With --text-floor (the same window
-# with two labels and a read-only field whose texts change each second, as the Statistics page's
-# readings do) it shows what Qt alone costs to show that page's changing texts.
+# any Qt tray program costs here: the floor under zephra's tray figures; with --tip-floor (the
+# same, its tip given a new reading each second, as zephra's tray tip shows the signal) what a
+# Qt tray costs that shows a reading in its tip. With --repaint-floor (a window that repaints one
+# small box a second) it shows what any Qt window costs that shows a change each second: the
+# floor under zephra's window figures. With --text-floor (the same window with two labels and a
+# read-only field whose texts change each second, as the Statistics page's readings do) it shows
+# what Qt alone costs to show that page's changing texts.
 #
 #   scripts/measure.sh [--idle SECONDS] [--rounds N] [--vs DIR]     (defaults: 60 s, 3 rounds)
 #
@@ -33,7 +35,7 @@ while [ $# -gt 0 ]; do
     --idle) idle="$2"; shift 2 ;;
     --rounds) rounds="$2"; shift 2 ;;
     --vs) vs="$(cd "$2" && pwd)"; shift 2 ;;
-    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
     *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -127,6 +129,7 @@ for round in $(seq "$rounds"); do
   jobs_of_round=()
   measure baseline "$round" "$tray_display" 0 "$baseline" & jobs_of_round+=($!); sleep "$stagger"
   measure floor "$round" "$tray_display" 0 "$baseline" --floor & jobs_of_round+=($!); sleep "$stagger"
+  measure tip-floor "$round" "$tray_display" 0 "$baseline" --tip-floor & jobs_of_round+=($!); sleep "$stagger"
   measure repaint-floor "$round" "$plain_display" 0 "$baseline" --repaint-floor & jobs_of_round+=($!); sleep "$stagger"
   measure text-floor "$round" "$plain_display" 0 "$baseline" --text-floor & jobs_of_round+=($!); sleep "$stagger"
   measure tray "$round" "$tray_display" 0 "$zephra" & jobs_of_round+=($!); sleep "$stagger"
@@ -189,6 +192,7 @@ row headless "zephra, headless" 5 "first line"
 row baseline "Qt 6 baseline (tray icon)" 3 "tray icon"
 row baseline "Qt 6 baseline (window)" 4 window
 row floor "Qt 6 floor (tray icon, empty 1 s timer)" 3 "tray icon"
+row tip-floor "Qt 6 tip floor (tray icon, a new reading in its tip a second)" 3 "tray icon"
 row repaint-floor "Qt 6 repaint floor (window, one small box repainted a second)" 4 window
 row text-floor "Qt 6 text floor (window, two labels and a read-only field changing their texts a second)" 4 window
 
@@ -210,6 +214,8 @@ echo
 echo "| goal | measured | limit | |"
 echo "|---|---|---|---|"
 goal "tray with its service: CPU at most 1.5 x the floor's" "$tray_cpu" "$(scaled_limit "$floor_cpu" 1.5)" ms 1000
+goal "tray with its service: CPU at most 1.5 x the tip floor's (a tray showing a reading in its tip)" "$tray_cpu" \
+  "$(scaled_limit "$(med tip-floor 9)" 1.5)" ms 1000
 goal "tray with its service: context switches at most 1.5 x the floor's" "$tray_switches" "$(scaled_limit "$floor_switches" 1.5)" "" 1
 goal "tray: RSS at most 3 MB above the floor's" "$(med tray 7)" "$(scaled_limit "$floor_rss" 1 3072)" MB 1024
 goal "tray --in-process: CPU at most 1.5 x the floor's" "$(med tray-in-process 9)" "$(scaled_limit "$floor_cpu" 1.5)" ms 1000

@@ -4,6 +4,7 @@
 // not answer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,9 +46,12 @@ std::string AnInterface()
 class HungDaemon {
 public:
     HungDaemon(const std::string& interface, fs::perms runtime_mode)
-        : m_folder(fs::path(testing::TempDir()) / "zephra-hung-daemon")
     {
-        fs::remove_all(m_folder);
+        // A folder of its own: the suite's tests run side by side.
+        std::string pattern = (fs::path(testing::TempDir()) / "zephra-hung-daemon-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_folder = pattern;
         fs::create_directories(m_folder / "run" / "zephra");
         fs::create_directories(m_folder / "control");
         fs::permissions(m_folder / "run", fs::perms::owner_all);
@@ -64,7 +68,8 @@ public:
     ~HungDaemon()
     {
         ::close(m_daemon);
-        fs::remove_all(m_folder);
+        if (!m_folder.empty())
+            fs::remove_all(m_folder);
     }
     bool bound() const { return m_bound; }
     std::string folder() const { return m_folder.string(); }

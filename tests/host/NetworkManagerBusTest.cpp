@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,10 @@
 #include <NetworkManager.h>
 
 #include "machine/Clock.h"
+#include "machine/host/DesktopManagers.h"
 #include "machine/host/NetworkManagerBus.h"
 #include "machine/host/NetworkManagerWifi.h"
+#include "machine/host/RealHostAccess.h"
 
 extern char** environ;
 
@@ -78,6 +81,28 @@ TEST_F(NetworkManagerBus, NotRunningIsNoManagerAndIsNeverStarted)
     EXPECT_EQ(open_networkmanager(place, false, clock, log), nullptr);
     EXPECT_EQ(log.text(), "");
     EXPECT_FALSE(fs::exists(folder / "started"));
+}
+
+// As the program reaches it: through the module it loads on demand.
+TEST_F(NetworkManagerBus, TheProgramsModuleLoadsAndLooksForItTheSameWay)
+{
+    std::unique_ptr<WifiManagers> managers = desktop_managers(kDesktopManagersModule);
+    EXPECT_EQ(managers->open(WifiManagerKind::NetworkManager, place, false, clock, log), nullptr);
+    std::unique_ptr<WifiManager> forced = managers->open(WifiManagerKind::NetworkManager, place, true, clock, log);
+    ASSERT_NE(forced, nullptr);
+    EXPECT_FALSE(forced->refresh());
+    EXPECT_EQ(log.text(), "zephra: NetworkManager: not running\n");
+    EXPECT_FALSE(fs::exists(folder / "started"));
+}
+
+TEST_F(NetworkManagerBus, AModuleThatCannotBeLoadedIsSaidOnceAndOpensNoManager)
+{
+    std::unique_ptr<WifiManagers> managers = desktop_managers("libzephra_no_such_module.so");
+    for (const WifiManagerKind kind : {WifiManagerKind::NetworkManager, WifiManagerKind::Iwd})
+        EXPECT_EQ(managers->open(kind, place, true, clock, log), nullptr);
+    EXPECT_EQ(log.text().rfind("zephra: NetworkManager and iwd cannot be reached: libzephra_no_such_module.so", 0), 0u)
+        << log.text();
+    EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1);
 }
 
 TEST_F(NetworkManagerBus, ForcedItIsKeptUnboundAndSaidOnceUntilItComes)
