@@ -11,8 +11,9 @@ namespace machine::host {
 
 HostAccess real_host_access();
 
-// NetworkManager and iwd through the module file `module` (found as dlopen finds it), loaded
-// when first asked for. A module that cannot be loaded is said once; no manager opens then.
+// NetworkManager and iwd through the module file `module` in the running program's folder,
+// loaded when first asked for. A module that cannot be loaded is said once; no manager opens
+// then.
 std::unique_ptr<WifiManagers> desktop_managers(const std::string& module);
 
 }  // namespace machine::host

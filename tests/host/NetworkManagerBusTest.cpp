@@ -89,7 +89,7 @@ TEST_F(NetworkManagerBus, TheProgramsModuleLoadsAndLooksForItTheSameWay)
     std::unique_ptr<WifiManagers> managers = desktop_managers(kDesktopManagersModule);
     EXPECT_EQ(managers->open(WifiManagerKind::NetworkManager, place, false, clock, log), nullptr);
     std::unique_ptr<WifiManager> forced = managers->open(WifiManagerKind::NetworkManager, place, true, clock, log);
-    ASSERT_NE(forced, nullptr);
+    ASSERT_NE(forced, nullptr) << log.text();
     EXPECT_FALSE(forced->refresh());
     EXPECT_EQ(log.text(), "zephra: NetworkManager: not running\n");
     EXPECT_FALSE(fs::exists(folder / "started"));
@@ -100,8 +100,8 @@ TEST_F(NetworkManagerBus, AModuleThatCannotBeLoadedIsSaidOnceAndOpensNoManager)
     std::unique_ptr<WifiManagers> managers = desktop_managers("libzephra_no_such_module.so");
     for (const WifiManagerKind kind : {WifiManagerKind::NetworkManager, WifiManagerKind::Iwd})
         EXPECT_EQ(managers->open(kind, place, true, clock, log), nullptr);
-    EXPECT_EQ(log.text().rfind("zephra: NetworkManager and iwd cannot be reached: libzephra_no_such_module.so", 0), 0u)
-        << log.text();
+    EXPECT_EQ(log.text().rfind("zephra: NetworkManager and iwd cannot be reached: ", 0), 0u) << log.text();
+    EXPECT_NE(log.text().find("libzephra_no_such_module.so"), std::string::npos) << log.text();
     EXPECT_EQ(std::count(log.text().begin(), log.text().end(), '\n'), 1);
 }
 
