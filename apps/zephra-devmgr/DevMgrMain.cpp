@@ -1,6 +1,5 @@
 #include "apps/zephra-devmgr/DevMgrMain.h"
 
-#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "framework/ResourceModule.h"
 #include "common/MessageSink.h"
 #include "machine/Scenario.h"
+#include "machine/SystemDrive.h"
 #include "platform/Kernel.h"
 #include "platform/MachineScope.h"
 #include "platform/Registry.h"
@@ -37,13 +37,6 @@ struct WirelessAdapter {
     DeviceProperties properties;
     std::string driverKey;  // below the class root
 };
-
-std::string ProgramDirectory()
-{
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
-}
 
 // The first present network adapter that calls itself wireless.
 std::optional<WirelessAdapter> FindWirelessAdapter()
@@ -112,7 +105,7 @@ int ShowAdapterProperties(const WirelessAdapter& device)
     const std::optional<ProviderName> name = ParseEnumPropPages(*value);
     if (!name)
         return Fail(std::string("the adapter's ") + kProviderValue + " value \"" + *value + "\" is not LIBRARY,EXPORT");
-    LoadedProvider provider = LoadProvider(ProgramDirectory(), *name);
+    LoadedProvider provider = LoadProvider(machine::ProgramFolder().string(), *name);
     if (provider.entry == nullptr)
         return Fail(provider.error);
     ProviderPages pages = RequestAdvancedPages(provider.entry);

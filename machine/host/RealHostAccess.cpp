@@ -2,26 +2,16 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "machine/SystemDrive.h"
 #include "machine/host/DesktopManagers.h"
 
 namespace machine::host {
 
 namespace {
-
-// The programs and their libraries are installed, and built, into one folder. A path, not a name
-// for dlopen to search the run path with: a sanitizer's dlopen is called from its own library,
-// whose run path is not the program's.
-std::string beside_program(const std::string& file)
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? file : (program.parent_path() / file).string();
-}
 
 // The desktop's managers, from their module, loaded when first asked for.
 class LoadedDesktopManagers final : public WifiManagers {
@@ -43,8 +33,11 @@ private:
         if (m_tried)
             return m_managers.get();
         m_tried = true;
-        // Never unloaded: the managers' code is the module's.
-        void* module = dlopen(beside_program(m_module).c_str(), RTLD_NOW | RTLD_LOCAL);
+        // By its path beside the program, where programs and libraries are installed and built
+        // together: a name would have dlopen search the caller's run path, and a sanitizer's
+        // dlopen is called from its own library. Never unloaded: the managers' code is the
+        // module's.
+        void* module = dlopen((ProgramFolder() / m_module).c_str(), RTLD_NOW | RTLD_LOCAL);
         const auto entry = module != nullptr
                                ? reinterpret_cast<DesktopManagersEntry>(dlsym(module, kDesktopManagersEntry))
                                : nullptr;
