@@ -4,7 +4,6 @@
 // not answer.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 
 #include "tests/cli/RunProgram.h"
 #include "tests/cli/TextLines.h"
+#include "tests/support/ScopedTempFolder.h"
 
 namespace {
 
@@ -45,13 +45,12 @@ std::string AnInterface()
 // `control` the daemon's socket, bound and never read.
 class HungDaemon {
 public:
+    // A folder of its own: the suite's tests run side by side.
     HungDaemon(const std::string& interface, fs::perms runtime_mode)
+        : m_temp("zephra-hung-daemon"), m_folder(m_temp.path())
     {
-        // A folder of its own: the suite's tests run side by side.
-        std::string pattern = (fs::path(testing::TempDir()) / "zephra-hung-daemon-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (m_folder.empty())
             return;
-        m_folder = pattern;
         fs::create_directories(m_folder / "run" / "zephra");
         fs::create_directories(m_folder / "control");
         fs::permissions(m_folder / "run", fs::perms::owner_all);
@@ -68,8 +67,6 @@ public:
     ~HungDaemon()
     {
         ::close(m_daemon);
-        if (!m_folder.empty())
-            fs::remove_all(m_folder);
     }
     bool bound() const { return m_bound; }
     std::string folder() const { return m_folder.string(); }
@@ -85,7 +82,8 @@ public:
     }
 
 private:
-    fs::path m_folder;
+    zephra_test::ScopedTempFolder m_temp;
+    const fs::path m_folder;
     int m_daemon = -1;
     bool m_bound = false;
 };
